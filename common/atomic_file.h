@@ -1,0 +1,13 @@
+// Whole-file reading and crash-safe whole-file replacement.
+#pragma once
+
+#include <string>
+
+// Writes contents to a new file beside path, flushes it to disk and renames it
+// over path, so readers see either the old file or the complete new one. An
+// existing target keeps its permissions. On failure the temporary file is
+// removed, the target is untouched, and DataError 75 is thrown.
+void ReplaceFileAtomically(const std::string& path, const std::string& contents);
+
+// Reads a whole regular file into out; false when it is missing or unreadable.
+bool ReadWholeFile(const std::string& path, std::string& out);

@@ -1,0 +1,67 @@
+// One-value-per-line writer for the game's text data files, and number formatting.
+#include "common/text_fields.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/atomic_file.h"
+
+namespace {
+
+// Fixed notation covers every value a data file normally holds; beyond this
+// range the exponent form is far shorter and still reads back.
+bool UseFixedNotation(double magnitude) {
+    return magnitude == 0.0 || (magnitude >= 1e-5 && magnitude < 1e16);
+}
+
+template <typename T>
+std::string ShortestText(T value) {
+    char buffer[64];
+    auto format = UseFixedNotation(std::fabs(static_cast<double>(value))) ? std::chars_format::fixed
+                                                                          : std::chars_format::scientific;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string FormatNumber(double value, bool singlePrecision) {
+    if (value == 0.0) return "0";  // also turns -0 into 0
+    if (singlePrecision) return ShortestText(static_cast<float>(value));
+    return ShortestText(value);
+}
+
+std::string FormatNumberField(double value, bool singlePrecision) {
+    std::string text = FormatNumber(value, singlePrecision);
+    if (text[0] != '-') text.insert(text.begin(), ' ');
+    return text + ' ';
+}
+
+void WriteNumberLine(FieldWriter& writer, double value) {
+    writer.text += FormatNumberField(value, false) + writer.lineEnd;
+}
+
+void WriteSingleLine(FieldWriter& writer, float value) {
+    writer.text += FormatNumberField(value, true) + writer.lineEnd;
+}
+
+void WriteIntLine(FieldWriter& writer, long long value) {
+    writer.text += (value < 0 ? "" : " ") + std::to_string(value) + " " + writer.lineEnd;
+}
+
+void WriteStringLine(FieldWriter& writer, const std::string& value) {
+    writer.text += value + writer.lineEnd;
+}
+
+void WriteBoolLine(FieldWriter& writer, bool value) {
+    writer.text += (value ? "True" : "False") + writer.lineEnd;
+}
+
+void WriteNumbersLine(FieldWriter& writer, std::initializer_list<double> values, bool singlePrecision) {
+    for (double value : values) writer.text += FormatNumberField(value, singlePrecision);
+    writer.text += writer.lineEnd;
+}
+
+void SaveFieldFile(const FieldWriter& writer, const std::string& path) {
+    ReplaceFileAtomically(path, writer.text);
+}
