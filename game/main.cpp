@@ -1,0 +1,35 @@
+// zarvo_V1: the game program.
+#include <cstdio>
+
+#include "game/shell/shell.h"
+
+int main(int argc, char** argv) {
+  GameWindow g;
+  std::string error;
+  if (!ParseProgramOptions(argc, argv, g.options, error)) {
+    std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
+    return 2;
+  }
+  g.programFolder = g.options.dataDir;
+  std::unique_ptr<Platform> platform = g.options.headless ? CreateHeadlessPlatform() : CreateSdlPlatform();
+  PlatformOptions po;
+  po.windowed = g.options.windowed;
+  po.stepMs = g.options.stepMs;
+  po.inputScript = g.options.inputScript;
+  if (!platform->Open(po, error)) {
+    std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
+    return 1;
+  }
+  g.platform = platform.get();
+  if (g.options.seeded) {
+    g.rng.fixedSeed = true;
+    SeedRandom(g.rng, g.options.seed);
+  } else {
+    SeedRandom(g.rng, static_cast<uint64_t>(platform->Milliseconds()) ^ 0x5DEECE66Dull);
+  }
+  int code = RunGameProgram(g);
+  if (!g.options.screenshot.empty() && !platform->SaveScreenshot(g.options.screenshot))
+    std::fprintf(stderr, "zarvo_V1: cannot write the screenshot %s\n", g.options.screenshot.c_str());
+  platform->Close();
+  return code;
+}

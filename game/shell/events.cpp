@@ -1,0 +1,28 @@
+// Pending window events: one pass shows the canvas, reads input and hands each
+// key-down event to the key handler, which may run a whole nested loop.
+#include "game/shell/shell.h"
+
+void DoEvents(GameWindow& g) {
+  bool open = g.platform->PumpEvents();
+  ++g.shell.eventPasses;
+  for (const KeyEvent& k : g.platform->TakeKeyEvents()) g.shell.pendingKeys.push_back(k);
+  if (!open) ShutDown(g);  // the window's close button counts as Alt+F4
+  if (g.options.frames > 0 && g.shell.eventPasses >= g.options.frames) ShutDown(g);
+  // One key at a time from a shared queue: a key that starts a nested loop
+  // leaves the keys after it to that loop's own event passes.
+  while (!g.shell.pendingKeys.empty()) {
+    KeyEvent k = g.shell.pendingKeys.front();
+    g.shell.pendingKeys.pop_front();
+    Form_KeyDown(g, k.key, k.shift);
+  }
+}
+
+void WaitWhile(GameWindow& g, const int16_t& flag) {
+  while (flag) DoEvents(g);
+}
+
+void Form_KeyDown(GameWindow& g, int key, int shift) {
+  ShellState& s = g.shell;
+  if (s.loadingAssets || s.menuOpen) return;
+  if (key == 115 && (shift & kAltBit)) ShutDown(g);
+}

@@ -1,0 +1,61 @@
+// Parses the command line; unknown words are kept for the classic switches.
+#include "game/shell/options.h"
+
+#include <cstdlib>
+
+#include "common/paths.h"
+
+static bool ParseInt(const char* text, int64_t lo, int64_t hi, int64_t& out) {
+  char* end = nullptr;
+  long long v = std::strtoll(text, &end, 10);
+  if (!text[0] || *end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string& error) {
+  out.dataDir = ExecutableFolder();
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    int64_t n = 0;
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--window") {
+      out.windowed = true;
+    } else if (a == "--data") {
+      const char* v = value("a folder");
+      if (!v) return false;
+      out.dataDir = v;
+    } else if (a == "--step" || a == "--frames" || a == "--seed") {
+      const char* v = value("a number");
+      if (!v) return false;
+      int64_t hi = a == "--step" ? 10000 : INT64_MAX;
+      if (!ParseInt(v, a == "--step" ? 1 : 0, hi, n)) {
+        error = a + " needs a whole number, not \"" + v + "\"";
+        return false;
+      }
+      if (a == "--step") out.stepMs = static_cast<int>(n);
+      if (a == "--frames") out.frames = n;
+      if (a == "--seed") out.seeded = true, out.seed = static_cast<uint64_t>(n);
+    } else if (a == "--input") {
+      const char* v = value("a script file");
+      if (!v) return false;
+      out.inputScript = v;
+    } else if (a == "--screenshot") {
+      const char* v = value("a PNG file name");
+      if (!v) return false;
+      out.screenshot = v;
+    } else {
+      if (!out.commandLine.empty()) out.commandLine += ' ';
+      out.commandLine += a;
+    }
+  }
+  return true;
+}

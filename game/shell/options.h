@@ -1,0 +1,21 @@
+// The game's command line: the two classic switches plus test and tooling options.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct ProgramOptions {
+  std::string dataDir;        // program folder (--data); default: the executable's folder
+  bool headless = false;      // --headless
+  bool windowed = false;      // --window
+  int stepMs = 16;            // --step MS: virtual ms per event pass, headless
+  int64_t frames = 0;         // --frames N: shut down after N event passes (0 = run on)
+  std::string inputScript;    // --input FILE
+  std::string screenshot;     // --screenshot FILE.png, written when the program ends
+  bool seeded = false;        // --seed N given
+  uint64_t seed = 0;
+  std::string commandLine;    // everything else, joined by blanks: "testai", "notest"
+};
+
+// options.cpp
+// Returns false with a message for a malformed option.
+bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string& error);

@@ -1,0 +1,49 @@
+// Procedures of the game shell, grouped by the file that defines them.
+#pragma once
+#include <string>
+
+#include "game/shell/game_window.h"
+
+// startup.cpp
+int RunGameProgram(GameWindow& g);  // Form_Load, first resize, title; returns the exit code
+bool Form_Load(GameWindow& g);      // false: end at once (another copy runs)
+void Form_Resize(GameWindow& g);
+void InitOnFirstResize(GameWindow& g);
+void LoadAssets(GameWindow& g, int16_t reload, int16_t& result);
+void ReloadAssets(GameWindow& g, int16_t& result);
+void StartupTextTest(GameWindow& g);
+
+// shutdown.cpp
+[[noreturn]] void ShutDown(GameWindow& g);
+void WriteCrashLog(GameWindow& g, int number, const std::string& description);
+
+// display_modes.cpp
+std::string ModeText(int32_t width, int32_t height, int32_t bits);
+bool ReadResolutionFile(GameWindow& g);  // false when the file is missing or incomplete
+void WriteResolutionFile(GameWindow& g, const ModeEntry& mode);
+void ListDisplayModes(GameWindow& g);
+void SetDisplayMode(GameWindow& g, int32_t width, int32_t height, int32_t bits);
+void FindChosenModeIndex(GameWindow& g);
+
+// play_area.cpp
+void ComputePlayArea(GameWindow& g);
+void DrawBorder(GameWindow& g);
+
+// frame_timer.cpp
+void StartFrameTimer(GameWindow& g, FrameTimer& t);
+void TickFrameTimer(GameWindow& g, FrameTimer& t, float limit);  // sets frameScale
+void EndFrame(FrameTimer& t);                                    // last = now
+void HoldFrameTimer(GameWindow& g, FrameTimer& t);               // while paused: last = clock
+
+// events.cpp
+void DoEvents(GameWindow& g);  // one pass of pending events; keys go to Form_KeyDown
+void WaitWhile(GameWindow& g, const int16_t& flag);  // pump events while flag is set
+void Form_KeyDown(GameWindow& g, int key, int shift);
+
+// ini_file.cpp
+std::string ThemeFolderPath(const GameWindow& g);  // the current theme's folder (program folder for theme 0)
+void WriteIniFile(GameWindow& g);
+
+// title.cpp
+void ShowTitleScreen(GameWindow& g);
+void RunAttractLoop(GameWindow& g);

@@ -1,0 +1,39 @@
+// Start-up, loop and display-mode state of the game window; never wiped.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct ModeEntry {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bits = 0;
+  std::string text;  // "W * H * B"
+};
+
+struct ShellState {
+  ModeEntry desktopMode;            // in force at start, restored at exit
+  ModeEntry chosenMode;             // read from resolution.txt
+  std::vector<ModeEntry> modeList;  // distinct modes in enumeration order
+  int16_t chosenModeIndex = 0;
+  int16_t aiDebug = 0;          // "testai": computer racers draw their steering
+  int16_t skipStartupTest = 0;  // "testai" or "notest"
+  int16_t resizeCount = 0;      // resize events seen, saturating at 2
+  int16_t assetsLoaded = 0;     // once-only guard of the start-up load
+  int16_t loadingAssets = 0;
+  int16_t gameInitialised = 0;
+  int16_t gameRunning = 0;
+  int16_t abortGame = 0;
+  int16_t quitting = 0;
+  int16_t paused = 0;
+  int16_t menuOpen = 0;
+  int16_t titleShown = 0;
+  int16_t exitQuestionShown = 0;
+  int16_t questionAnswered = 0;
+  int16_t startupErrorArmed = 0;  // errors now go to the crash log
+  std::deque<KeyEvent> pendingKeys;  // key-down events not yet handled
+  int64_t eventPasses = 0;           // event passes since start (--frames counts these)
+};

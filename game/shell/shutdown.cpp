@@ -1,0 +1,40 @@
+// The one normal way out: save the settings, restore the desktop, end.
+#include <cstdio>
+
+#include "common/atomic_file.h"
+#include "common/paths.h"
+#include "game/shell/shell.h"
+
+void ShutDown(GameWindow& g) {
+  ClearCanvas(g.platform->canvas);
+  try {
+    WriteIniFile(g);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zarvo: %s\n", e.what());
+  }
+  const ShellState& s = g.shell;
+  ModeEntry mode = s.chosenMode;
+  if (s.chosenModeIndex >= 0 && s.chosenModeIndex < static_cast<int>(s.modeList.size()))
+    mode = s.modeList[s.chosenModeIndex];
+  try {
+    WriteResolutionFile(g, mode);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zarvo: %s\n", e.what());
+  }
+  // Every loop checks these flags; the exception below unwinds them directly.
+  g.shell.gameRunning = 0;
+  g.shell.quitting = -1;
+  g.platform->CloseAudio();
+  SetDisplayMode(g, s.desktopMode.width, s.desktopMode.height, s.desktopMode.bits);
+  throw ProgramExit{0};
+}
+
+void WriteCrashLog(GameWindow& g, int number, const std::string& description) {
+  std::string text = "This data was created the last time zarvo encountered an error.\r\n" +
+                     std::to_string(number) + "\r\n" + description + "\r\n";
+  try {
+    ReplaceFileAtomically(JoinPath(g.programFolder, "crashlog.txt"), text);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zarvo: cannot write crashlog.txt: %s\n", e.what());
+  }
+}

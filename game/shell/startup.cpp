@@ -1,0 +1,135 @@
+// Start-up of the game window: display mode, switches, first-resize loading,
+// the asset order, reloads, and the error path that writes the crash log.
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "common/data_error.h"
+#include "game/graphics/graphics.h"
+#include "game/players/players.h"
+#include "game/race/race.h"
+#include "game/shell/settings.h"
+#include "game/shell/shell.h"
+#include "game/world/world.h"
+
+bool Form_Load(GameWindow& g) {
+  ShellState& s = g.shell;
+  if (!g.platform->AcquireInstanceLock(g.programFolder)) return false;
+  s.startupErrorArmed = -1;  // from here a start-up error is written to the crash log
+
+  // The stored mode; without a complete resolution.txt the desktop mode is used
+  // and written back at exit.
+  if (!ReadResolutionFile(g)) {
+    DisplayMode d = g.platform->DesktopMode();
+    s.chosenMode = {d.width, d.height, d.bits, ModeText(d.width, d.height, d.bits)};
+  }
+  ListDisplayModes(g);
+  SetDisplayMode(g, s.chosenMode.width, s.chosenMode.height, s.chosenMode.bits);
+  FindChosenModeIndex(g);
+
+  ClearCanvas(g.platform->canvas);  // the black backdrop
+  g.platform->KeepWindowOnTop();
+  DoEvents(g);
+  DoEvents(g);
+
+  std::string line = g.options.commandLine;
+  std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+  InitTextSlotNumbers(g);
+  if (line.empty()) return true;
+  if (line.find("testai") != std::string::npos) s.aiDebug = s.skipStartupTest = -1;
+  if (line.find("notest") != std::string::npos) s.skipStartupTest = -1;
+  return true;
+}
+
+void Form_Resize(GameWindow& g) {
+  ShellState& s = g.shell;
+  if (++s.resizeCount >= 2) {
+    s.resizeCount = 2;
+    return;
+  }
+  InitOnFirstResize(g);
+}
+
+void InitOnFirstResize(GameWindow& g) {
+  LoadSettings(g);
+  ComputePlayArea(g);
+  BuildRainbowPalette(g);
+  int16_t result = 0;
+  LoadAssets(g, 0, result);
+  ScaleShapesToScreen(g);
+  StartSound(g);
+  LoadSounds(g);
+  g.shell.gameInitialised = -1;
+  g.shell.startupErrorArmed = 0;
+  ShowTitleScreen(g);
+}
+
+// The loaders in their fixed order; font and track list only on the first load.
+static void RunLoaders(GameWindow& g, bool firstLoad) {
+  LoadShipShapes(g);
+  LoadJunk(g);
+  LoadExplosionShapes(g);
+  LoadWeapons(g);
+  if (firstLoad) LoadFont(g);
+  LoadEnemies(g);
+  if (firstLoad) LoadTrackList(g);
+  if (!g.shell.skipStartupTest) StartupTextTest(g);
+  if (g.settings.style.useGravity) LoadGravityMap(g);
+}
+
+void LoadAssets(GameWindow& g, int16_t reload, int16_t& result) {
+  result = 0;
+  if (reload == 0) {
+    if (g.shell.assetsLoaded) return;
+    g.shell.assetsLoaded = -1;
+  }
+  g.shell.loadingAssets = -1;
+  RunLoaders(g, reload == 0);
+  g.shell.loadingAssets = 0;
+}
+
+void ReloadAssets(GameWindow& g, int16_t& result) {
+  // Our loops are not nested inside the window's event dispatch in a way that
+  // needs many passes; one pass lets a running loop see the flags.
+  g.shell.abortGame = -1;
+  g.shell.gameRunning = 0;
+  DoEvents(g);
+  ClearAllTextObjects(g);
+  ComputePlayArea(g);
+  g.shell.loadingAssets = -1;
+  LoadShipShapes(g);
+  LoadJunk(g);
+  LoadExplosionShapes(g);
+  LoadWeapons(g);
+  LoadFont(g);
+  LoadEnemies(g);
+  LoadTrackList(g);
+  if (!g.shell.skipStartupTest) StartupTextTest(g);
+  if (g.settings.style.useGravity) LoadGravityMap(g);
+  g.shell.loadingAssets = 0;
+  ScaleShapesToScreen(g);
+  StartSound(g);
+  LoadSounds(g);
+  g.shell.gameInitialised = -1;
+  ShowTitleScreen(g);
+  result = 0;
+}
+
+// Runs the window from start to end. Every normal end goes through ShutDown,
+// which throws ProgramExit after saving.
+int RunGameProgram(GameWindow& g) {
+  try {
+    if (!Form_Load(g)) return 0;
+    Form_Resize(g);
+    ShutDown(g);  // the title loop only returns when the program is ending
+  } catch (const ProgramExit& e) {
+    return e.code;
+  } catch (const DataError& e) {
+    if (g.shell.startupErrorArmed) WriteCrashLog(g, e.number, e.what());
+    g.platform->MessageBox(e.what(), "zarvo", BoxButtons::Ok, BoxIcon::Error);
+  } catch (const std::exception& e) {
+    if (g.shell.startupErrorArmed) WriteCrashLog(g, 51, e.what());  // 51: internal error
+    g.platform->MessageBox(e.what(), "zarvo", BoxButtons::Ok, BoxIcon::Error);
+  }
+  return 1;
+}

@@ -1,0 +1,125 @@
+// The one interface through which the game reaches the machine: window and
+// canvas, time, keyboard, mouse, joysticks, display modes, message boxes,
+// sound and the single-instance lock. Two backends implement it: SDL and headless.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+
+struct DisplayMode {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bits = 0;
+};
+
+// Message box layouts and icons, and the button numbers they return.
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class BoxIcon { None, Information, Exclamation, Error, Question };
+enum BoxAnswer { kAnswerOk = 1, kAnswerCancel = 2, kAnswerRetry = 4, kAnswerYes = 6, kAnswerNo = 7 };
+
+// Shift state bits of a key-down event.
+constexpr int kShiftBit = 1;
+constexpr int kCtrlBit = 2;
+constexpr int kAltBit = 4;
+
+struct KeyEvent {
+  int key = 0;    // virtual-key code 1..255
+  int shift = 0;  // kShiftBit | kCtrlBit | kAltBit
+};
+
+// A joystick as the game sees it: raw positions run from each axis's minimum
+// to its maximum (0..65535 on every backend).
+constexpr int kJoyAxes = 6;  // x, y, z, r, u, v
+struct JoystickCaps {
+  std::string name;
+  int numAxes = 0;
+  int numButtons = 0;
+  uint32_t axisMin[kJoyAxes] = {};
+  uint32_t axisMax[kJoyAxes] = {};
+};
+struct JoystickState {
+  uint32_t axis[kJoyAxes] = {32768, 32768, 32768, 32768, 32768, 32768};
+  uint32_t buttons = 0;  // bit n = button n+1 down
+};
+
+// Options the backends need; the game fills them from its command line.
+struct PlatformOptions {
+  bool windowed = false;      // SDL: a normal window instead of full screen
+  int stepMs = 16;            // headless: virtual milliseconds per event pass
+  std::string inputScript;    // headless: scripted input timeline file
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Start-up and end. Open fails with a one-line reason in `error`.
+  virtual bool Open(const PlatformOptions& options, std::string& error) = 0;
+  virtual void Close() = 0;
+
+  // Drawing surface of the window, sized to the current display mode.
+  Canvas canvas;
+  virtual void SetWindowOffset(int x, int y) = 0;  // screen shake; 0,0 restores
+  virtual void KeepWindowOnTop() = 0;
+  virtual void DropWindowToBottom() = 0;
+  virtual bool IsForeground() = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+
+  // One pass of pending window events: shows the canvas, collects key-down
+  // events, updates keys, mouse and joysticks. Returns false when the system
+  // asked the program to close (the window's close button).
+  virtual bool PumpEvents() = 0;
+  // Key-down events collected by the passes since the last call, oldest first.
+  virtual std::vector<KeyEvent> TakeKeyEvents() = 0;
+
+  virtual int64_t Milliseconds() = 0;  // monotonic clock
+  virtual void Sleep(int milliseconds) = 0;
+
+  // 256 key states in virtual-key codes, bit 7 = down; mouse buttons at 1, 2, 4.
+  virtual void GetKeyboardState(uint8_t keys[256]) = 0;
+  // Relative mouse motion since the last call, and the buttons (bit 0 left,
+  // bit 1 right, bit 2 middle). Motion counts only while the window has focus.
+  virtual void ReadMouse(int& dx, int& dy, int& buttons) = 0;
+
+  // Joysticks: numbered 0..count-1 as found at the last refresh.
+  virtual void RefreshJoysticks() = 0;
+  virtual int JoystickCount() = 0;
+  virtual bool GetJoystickCaps(int index, JoystickCaps& caps) = 0;
+  virtual bool GetJoystickState(int index, JoystickState& state) = 0;
+
+  // Display modes: distinct modes in the order the system lists them.
+  virtual std::vector<DisplayMode> ListModes() = 0;
+  virtual DisplayMode DesktopMode() = 0;
+  // Switches the canvas (and the screen where that is possible) to a mode.
+  virtual bool SetMode(const DisplayMode& mode) = 0;
+
+  virtual int MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
+                         BoxIcon icon) = 0;
+
+  // Sound: loaded once per file, played by number.
+  virtual bool OpenAudio(std::string& error) = 0;
+  virtual void CloseAudio() = 0;
+  virtual bool LoadSound(int number, const std::string& path) = 0;
+  virtual void UnloadSounds() = 0;
+  // volume: hundredths of a decibel, -10000..0; pan: -10000 (left)..10000 (right)
+  virtual void PlaySound(int number, int volume, int pan, bool loop) = 0;
+  virtual void StopSound(int number) = 0;
+  virtual bool IsSoundPlaying(int number) = 0;
+
+  // Single instance per program folder: false when another copy holds the lock.
+  // The lock lasts until the process ends.
+  bool AcquireInstanceLock(const std::string& programFolder);
+
+  // Writes the canvas as it is now to a PNG file.
+  bool SaveScreenshot(const std::string& pngPath);
+};
+
+std::unique_ptr<Platform> CreateHeadlessPlatform();
+std::unique_ptr<Platform> CreateSdlPlatform();
+
+// The virtual-key code for a key name such as "SPACE", "F4", "A", "LEFT"
+// (case-insensitive); 0 when unknown. Used by input scripts and tools.
+int VirtualKeyFromName(const std::string& name);

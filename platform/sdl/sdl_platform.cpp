@@ -1,0 +1,329 @@
+// SDL backend: a full-screen window showing the canvas scaled with its aspect
+// kept, keyboard, relative mouse, joysticks and SDL_mixer sound.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/platform.h"
+
+int VirtualKeyFromScancode(SDL_Scancode s);
+
+namespace {
+
+class SdlPlatform : public Platform {
+ public:
+  bool Open(const PlatformOptions& options, std::string& error) override {
+    windowed = options.windowed;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+      error = std::string("No display available (") + SDL_GetError() +
+              "). Run zarvo_V1 with --headless to play without a window.";
+      return false;
+    }
+    SDL_DisplayMode dm;
+    if (SDL_GetDesktopDisplayMode(0, &dm) == 0) desktop = {dm.w, dm.h, BitsOf(dm.format)};
+    Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    int w = windowed ? std::min(1280, std::max(640, desktop.width * 2 / 3)) : desktop.width;
+    int h = windowed ? w * 3 / 4 : desktop.height;
+    window = SDL_CreateWindow("zarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+      error = std::string("Cannot open the game window: ") + SDL_GetError();
+      return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) {
+      error = std::string("Cannot draw into the game window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SetMode(desktop);
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    RefreshJoysticks();
+    return true;
+  }
+
+  void Close() override {
+    CloseAudio();
+    for (SDL_Joystick* j : sticks) SDL_JoystickClose(j);
+    sticks.clear();
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);  // leaving full screen gives the desktop back
+    texture = nullptr, renderer = nullptr, window = nullptr;
+    SDL_Quit();
+  }
+
+  void SetWindowOffset(int x, int y) override { offsetX = x, offsetY = y; }
+  void KeepWindowOnTop() override {
+    if (window) SDL_RaiseWindow(window);
+  }
+  void DropWindowToBottom() override {}
+  bool IsForeground() override {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  }
+  void SetTitle(const std::string& title) override {
+    if (window) SDL_SetWindowTitle(window, title.c_str());
+  }
+
+  void Present() {
+    if (!renderer || canvas.width <= 0) return;
+    if (!texture || texW != canvas.width || texH != canvas.height) {
+      if (texture) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                  canvas.width, canvas.height);
+      texW = canvas.width, texH = canvas.height;
+    }
+    SDL_UpdateTexture(texture, nullptr, canvas.pixels.data(), canvas.width * 4);
+    int ow, oh;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    double scale = std::min(static_cast<double>(ow) / canvas.width, static_cast<double>(oh) / canvas.height);
+    SDL_Rect dst;
+    dst.w = static_cast<int>(canvas.width * scale);
+    dst.h = static_cast<int>(canvas.height * scale);
+    dst.x = (ow - dst.w) / 2 + static_cast<int>(offsetX * scale);
+    dst.y = (oh - dst.h) / 2 + static_cast<int>(offsetY * scale);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+  }
+
+  bool PumpEvents() override {
+    Present();
+    bool keepOpen = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: keepOpen = false; break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
+          if (vk <= 0) break;
+          bool down = e.type == SDL_KEYDOWN;
+          keys[vk] = down ? 0x80 : 0;
+          // The generic shift, control and alt codes follow either side's key.
+          keys[16] = (keys[160] | keys[161]);
+          keys[17] = (keys[162] | keys[163]);
+          keys[18] = (keys[164] | keys[165]);
+          if (down) {
+            int shift = 0;
+            SDL_Keymod m = SDL_GetModState();
+            if (m & KMOD_SHIFT) shift |= kShiftBit;
+            if (m & KMOD_CTRL) shift |= kCtrlBit;
+            if (m & KMOD_ALT) shift |= kAltBit;
+            if (vk >= 160 && vk <= 165) vk = 16 + (vk - 160) / 2;  // events name the generic modifier
+            keyEvents.push_back({vk, shift});
+          }
+          break;
+        }
+        case SDL_MOUSEMOTION:
+          if (IsForeground()) mouseDx += e.motion.xrel, mouseDy += e.motion.yrel;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                  : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+          if (!bit) break;
+          int code = bit;  // 1 left, 2 right, 4 middle: the same numbers as the key codes
+          bool down = e.type == SDL_MOUSEBUTTONDOWN;
+          mouseButtons = down ? (mouseButtons | bit) : (mouseButtons & ~bit);
+          keys[code] = down ? 0x80 : 0;
+          break;
+        }
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SDL_SetRelativeMouseMode(SDL_TRUE);
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            std::fill(keys, keys + 256, 0);
+            mouseButtons = 0;
+          }
+          break;
+        default: break;
+      }
+    }
+    return keepOpen;
+  }
+
+  std::vector<KeyEvent> TakeKeyEvents() override {
+    std::vector<KeyEvent> out;
+    out.swap(keyEvents);
+    return out;
+  }
+
+  int64_t Milliseconds() override { return static_cast<int64_t>(SDL_GetTicks64()); }
+  void Sleep(int milliseconds) override { SDL_Delay(milliseconds > 0 ? milliseconds : 0); }
+
+  void GetKeyboardState(uint8_t out[256]) override { std::copy(keys, keys + 256, out); }
+  void ReadMouse(int& dx, int& dy, int& buttons) override {
+    dx = mouseDx, dy = mouseDy, buttons = mouseButtons;
+    mouseDx = mouseDy = 0;
+  }
+
+  void RefreshJoysticks() override {
+    for (SDL_Joystick* j : sticks) SDL_JoystickClose(j);
+    sticks.clear();
+    SDL_JoystickUpdate();
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_Joystick* j = SDL_JoystickOpen(i)) sticks.push_back(j);
+  }
+  int JoystickCount() override { return static_cast<int>(sticks.size()); }
+  bool GetJoystickCaps(int index, JoystickCaps& caps) override {
+    if (index < 0 || index >= JoystickCount()) return false;
+    SDL_Joystick* j = sticks[index];
+    const char* name = SDL_JoystickName(j);
+    caps.name = name ? name : "Joystick";
+    caps.numAxes = std::min(kJoyAxes, SDL_JoystickNumAxes(j));
+    caps.numButtons = std::min(32, SDL_JoystickNumButtons(j) + 4 * SDL_JoystickNumHats(j));
+    for (int a = 0; a < kJoyAxes; ++a) caps.axisMin[a] = 0, caps.axisMax[a] = 65535;
+    return true;
+  }
+  bool GetJoystickState(int index, JoystickState& state) override {
+    if (index < 0 || index >= JoystickCount()) return false;
+    SDL_JoystickUpdate();
+    SDL_Joystick* j = sticks[index];
+    if (!SDL_JoystickGetAttached(j)) return false;
+    int axes = std::min(kJoyAxes, SDL_JoystickNumAxes(j));
+    for (int a = 0; a < kJoyAxes; ++a)
+      state.axis[a] = a < axes ? static_cast<uint32_t>(SDL_JoystickGetAxis(j, a) + 32768) : 32768;
+    state.buttons = 0;
+    int buttons = std::min(32, SDL_JoystickNumButtons(j));
+    for (int b = 0; b < buttons; ++b)
+      if (SDL_JoystickGetButton(j, b)) state.buttons |= 1u << b;
+    // A pad's hat reads as four extra buttons after the real ones (up, right, down, left).
+    for (int h = 0; h < SDL_JoystickNumHats(j) && buttons + 4 * h + 3 < 32; ++h) {
+      Uint8 hat = SDL_JoystickGetHat(j, h);
+      const Uint8 dirs[4] = {SDL_HAT_UP, SDL_HAT_RIGHT, SDL_HAT_DOWN, SDL_HAT_LEFT};
+      for (int d = 0; d < 4; ++d)
+        if (hat & dirs[d]) state.buttons |= 1u << (buttons + 4 * h + d);
+    }
+    return true;
+  }
+
+  std::vector<DisplayMode> ListModes() override {
+    std::vector<DisplayMode> out;
+    int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; ++i) {
+      SDL_DisplayMode dm;
+      if (SDL_GetDisplayMode(0, i, &dm) != 0) continue;
+      DisplayMode m{dm.w, dm.h, BitsOf(dm.format)};
+      bool seen = std::any_of(out.begin(), out.end(), [&](const DisplayMode& o) {
+        return o.width == m.width && o.height == m.height && o.bits == m.bits;
+      });
+      if (!seen) out.push_back(m);
+    }
+    if (out.empty()) out.push_back(desktop);
+    return out;
+  }
+  DisplayMode DesktopMode() override { return desktop; }
+
+  // The screen keeps the desktop resolution; the canvas takes the mode's size
+  // and is scaled onto the screen when presented.
+  bool SetMode(const DisplayMode& mode) override {
+    if (mode.width <= 0 || mode.height <= 0 || mode.width > 16384 || mode.height > 16384) return false;
+    if (canvas.width != mode.width || canvas.height != mode.height) ResizeCanvas(canvas, mode.width, mode.height);
+    return true;
+  }
+
+  int MessageBox(const std::string& text, const std::string& title, BoxButtons buttons, BoxIcon icon) override {
+    std::vector<SDL_MessageBoxButtonData> b;
+    auto add = [&](int id, const char* label, Uint32 flags) { b.push_back({flags, id, label}); };
+    const Uint32 ret = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, esc = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    switch (buttons) {
+      case BoxButtons::Ok: add(kAnswerOk, "OK", ret | esc); break;
+      case BoxButtons::OkCancel: add(kAnswerOk, "OK", ret), add(kAnswerCancel, "Cancel", esc); break;
+      case BoxButtons::YesNo: add(kAnswerYes, "Yes", ret), add(kAnswerNo, "No", esc); break;
+      case BoxButtons::YesNoCancel:
+        add(kAnswerYes, "Yes", ret), add(kAnswerNo, "No", 0), add(kAnswerCancel, "Cancel", esc);
+        break;
+      case BoxButtons::RetryCancel: add(kAnswerRetry, "Retry", ret), add(kAnswerCancel, "Cancel", esc); break;
+    }
+    Uint32 flags = icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR
+                 : icon == BoxIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    SDL_MessageBoxData data{flags, window, title.c_str(), text.c_str(), static_cast<int>(b.size()), b.data(),
+                            nullptr};
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    int chosen = b.front().buttonid;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) chosen = b.front().buttonid;
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    std::fill(keys, keys + 256, 0);
+    return chosen;
+  }
+
+  bool OpenAudio(std::string& error) override {
+    if (audioOpen) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      error = Mix_GetError();
+      return false;
+    }
+    audioOpen = true;
+    return true;
+  }
+  void CloseAudio() override {
+    if (!audioOpen) return;
+    UnloadSounds();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioOpen = false;
+  }
+  bool LoadSound(int number, const std::string& path) override {
+    if (!audioOpen || number < 0) return false;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return false;
+    if (chunks.count(number)) Mix_FreeChunk(chunks[number]);
+    chunks[number] = chunk;
+    if (number >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(number + 1);
+    return true;
+  }
+  void UnloadSounds() override {
+    if (!audioOpen) return;
+    Mix_HaltChannel(-1);
+    for (auto& [n, c] : chunks) Mix_FreeChunk(c);
+    chunks.clear();
+  }
+  // Each sound number owns one mixer channel, so playing it again restarts it.
+  void PlaySound(int number, int volume, int pan, bool loop) override {
+    auto it = chunks.find(number);
+    if (!audioOpen || it == chunks.end()) return;
+    double gain = std::pow(10.0, std::clamp(volume, -10000, 0) / 2000.0);
+    Mix_Volume(number, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+    double p = std::clamp(pan, -10000, 10000) / 10000.0;  // -1 left .. 1 right
+    Uint8 left = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 - p)));
+    Uint8 right = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 + p)));
+    Mix_SetPanning(number, left, right);
+    Mix_PlayChannel(number, it->second, loop ? -1 : 0);
+  }
+  void StopSound(int number) override {
+    if (audioOpen && chunks.count(number)) Mix_HaltChannel(number);
+  }
+  bool IsSoundPlaying(int number) override {
+    return audioOpen && chunks.count(number) && Mix_Playing(number) != 0;
+  }
+
+ private:
+  static int BitsOf(Uint32 format) {
+    int bits = SDL_BITSPERPIXEL(format);
+    return bits >= 24 ? 32 : bits;
+  }
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texW = 0, texH = 0;
+  bool windowed = false;
+  DisplayMode desktop{1024, 768, 32};
+  int offsetX = 0, offsetY = 0;
+  uint8_t keys[256] = {};
+  std::vector<KeyEvent> keyEvents;
+  int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
+  std::vector<SDL_Joystick*> sticks;
+  bool audioOpen = false;
+  std::map<int, Mix_Chunk*> chunks;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateSdlPlatform() { return std::make_unique<SdlPlatform>(); }
