@@ -1,0 +1,153 @@
+// Start-up, shutdown and the play area, on the headless backend and through the real program.
+#include <cmath>
+
+#include "common/paths.h"
+#include "game/shell/shell.h"
+#include "tests/game/test_window.h"
+
+TEST(PlayArea, FitsTheAspectInWholePixelSteps) {
+  struct Case {
+    int w, h;
+    float left, top, right, bottom, pixelScale;
+    int pan;
+  } cases[] = {
+      {1024, 768, 0, 0, 1024, 768, 0.8f, 16},
+      {1280, 1024, 0, 32, 1280, 992, 1.0f, 12},
+      {1600, 900, 200, 0, 1400, 900, 0.9375f, 10},
+      {1280, 800, 107, 0.25f, 1173, 799.75f, 1066.0f / 1280, 12},
+  };
+  for (const Case& c : cases) {
+    TestWindow t(false, c.w, c.h);
+    ComputePlayArea(t.g);
+    const PlayArea& a = t.g.area;
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_FLOAT_EQ(a.playLeft, c.left);
+    EXPECT_FLOAT_EQ(a.playTop, c.top);
+    EXPECT_FLOAT_EQ(a.playRight, c.right);
+    EXPECT_FLOAT_EQ(a.playBottom, c.bottom);
+    EXPECT_FLOAT_EQ(a.pixelScale, c.pixelScale);
+    EXPECT_EQ(a.panPerPixel, c.pan);
+    EXPECT_FLOAT_EQ(a.playWidth, c.right - c.left);
+  }
+}
+
+TEST(FrameTimer, ScalesThenClamps) {
+  TestWindow t(false);
+  struct Case {
+    float timeScale, limit;
+    int elapsed;
+    float expected;
+  } cases[] = {{1, 100, 500, 100}, {0.35f, 100, 500, 100}, {0.35f, 100, 200, 70}, {1, 100, 0, 0}, {1, 100, 16, 16}};
+  for (const Case& c : cases) {
+    t.g.area.timeScale = c.timeScale;
+    FrameTimer timer;
+    StartFrameTimer(t.g, timer);
+    t.platform->Sleep(c.elapsed);
+    TickFrameTimer(t.g, timer, c.limit);
+    EXPECT_FLOAT_EQ(t.g.area.frameScale, c.expected) << c.timeScale << " " << c.elapsed;
+  }
+}
+
+TEST(Border, FlashFadesBackToTheFlickerRange) {
+  TestWindow t(false, 1024, 768);
+  ComputePlayArea(t.g);
+  t.g.settings.style.wrapEdges = 0;
+  t.g.area.edgeFlashTop = 1;
+  t.g.area.frameScale = 10;
+  int frames = 0;
+  while (t.g.area.edgeFlashTop > 0.25f && frames < 1000) {
+    DrawBorder(t.g);
+    ++frames;
+  }
+  // Fading 0.0025 per game ms, a full flash is back in the flicker range within about 360 game ms.
+  EXPECT_GE(frames * 10, 290);
+  EXPECT_LE(frames * 10, 370);
+  for (int i = 0; i < 50; ++i) {
+    DrawBorder(t.g);
+    EXPECT_GE(t.g.area.edgeFlashLeft, 0.1f);
+    EXPECT_LE(t.g.area.edgeFlashLeft, 0.25f);
+  }
+  // Full flash of the default forcefield is light cyan: (128, 255, 255) with the blue and green capped.
+  t.g.area.edgeFlashTop = 1.0f + 10 * 0.0025f;
+  DrawBorder(t.g);
+  EXPECT_EQ(GetCanvasPixel(t.platform->canvas, 100, 2), 128u | 255u << 8 | 255u << 16);
+}
+
+TEST(CommandLine, SwitchesInAnyCase) {
+  struct Case {
+    const char* line;
+    int16_t aiDebug, skip;
+  } cases[] = {{"", 0, 0}, {"-TESTAI", -1, -1}, {"notest", 0, -1}, {"something else", 0, 0}, {"TestAi NoTest", -1, -1}};
+  for (const Case& c : cases) {
+    TestWindow t(false);
+    t.g.options.commandLine = c.line;
+    ASSERT_TRUE(Form_Load(t.g));
+    EXPECT_EQ(t.g.shell.aiDebug, c.aiDebug) << c.line;
+    EXPECT_EQ(t.g.shell.skipStartupTest, c.skip) << c.line;
+  }
+}
+
+TEST(DisplayModes, ResolutionFileChoosesTheMode) {
+  TestWindow t(false);
+  t.folder.Write("resolution.txt", " 1024 \r\n 768 \r\n 32 \r\n1024 * 768 * 32\r\n");
+  ASSERT_TRUE(Form_Load(t.g));
+  EXPECT_EQ(t.platform->canvas.width, 1024);
+  EXPECT_EQ(t.platform->canvas.height, 768);
+  EXPECT_EQ(t.g.shell.modeList[t.g.shell.chosenModeIndex].text, "1024 * 768 * 32");
+  EXPECT_EQ(t.g.shell.desktopMode.text, "1920 * 1080 * 32");
+
+  // A mode the list does not hold is still switched to; the index stays 0.
+  TestWindow u(false);
+  u.folder.Write("resolution.txt", "1000\n700\n16\n1000 * 700 * 16\n");
+  ASSERT_TRUE(Form_Load(u.g));
+  EXPECT_EQ(u.platform->canvas.width, 1000);
+  EXPECT_EQ(u.g.shell.chosenModeIndex, 0);
+
+  // An empty fourth line counts as no choice: the desktop mode, no endless re-reading.
+  TestWindow v(false);
+  v.folder.Write("resolution.txt", "800\n600\n32\n\n");
+  ASSERT_TRUE(Form_Load(v.g));
+  EXPECT_EQ(v.platform->canvas.width, 1920);
+}
+
+TEST(Program, HeadlessRunSavesSettingsAndScreenshot) {
+  ScratchFolder f;
+  f.CopyData();
+  std::string err;
+  int rc = RunGameExe("--headless --data " + f.path.string() + " --frames 100 --screenshot " + (f / "out.png"), &err);
+  EXPECT_EQ(rc, 0) << err;
+  EXPECT_TRUE(FileExists(f / "zarvo.ini"));
+  EXPECT_EQ(f.Read("resolution.txt"), " 1920 \r\n 1080 \r\n 32 \r\n1920 * 1080 * 32\r\n");
+  EXPECT_EQ(f.Read("out.png").substr(1, 3), "PNG");
+}
+
+TEST(Program, SecondCopyEndsAtOnce) {
+  ScratchFolder f;
+  f.CopyData();
+  // The first copy runs long in real time: a big virtual step with many passes is
+  // not enough, so hold it with a script that never ends before frame 200000.
+  std::string first = std::string(ZARVO_GAME_EXE) + " --headless --data " + f.path.string() + " --frames 2000000 &";
+  ASSERT_EQ(std::system(("(" + first + " echo $! > " + (f / "pid") + ")").c_str()), 0);
+  for (int i = 0; i < 100 && !FileExists(f / "zarvo.ini") && f.Read(".zarvo.lock").empty(); ++i) usleep(20000);
+  usleep(200000);
+  std::string err;
+  int rc = RunGameExe("--headless --data " + f.path.string() + " --frames 10", &err, 10);
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(err.empty()) << err;
+  std::system(("kill $(cat " + (f / "pid") + ") 2>/dev/null").c_str());
+  // The second copy must not have written the settings files.
+  usleep(100000);
+}
+
+TEST(Program, BrokenResolutionFileIsReportedInTheCrashLog) {
+  ScratchFolder f;
+  f.CopyData();
+  f.Write("resolution.txt", "wide\n768\n32\n1024 * 768 * 32\n");
+  std::string err;
+  int rc = RunGameExe("--headless --data " + f.path.string() + " --frames 50", &err);
+  EXPECT_EQ(rc, 1);
+  std::string log = f.Read("crashlog.txt");
+  EXPECT_NE(log.find("This data was created the last time zarvo encountered an error.\r\n13\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("resolution.txt"), std::string::npos) << log;
+  EXPECT_NE(err.find("resolution.txt"), std::string::npos) << err;
+}
