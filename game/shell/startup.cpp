@@ -74,7 +74,7 @@ static void RunLoaders(GameWindow& g, bool firstLoad) {
   LoadEnemies(g);
   if (firstLoad) LoadTrackList(g);
   if (!g.shell.skipStartupTest) StartupTextTest(g);
-  if (g.settings.style.useGravity) LoadGravityMap(g);
+  if (g.settings.style.gravityOn) LoadGravityMap(g);
 }
 
 void LoadAssets(GameWindow& g, int16_t reload, int16_t& result) {
@@ -105,7 +105,7 @@ void ReloadAssets(GameWindow& g, int16_t& result) {
   LoadEnemies(g);
   LoadTrackList(g);
   if (!g.shell.skipStartupTest) StartupTextTest(g);
-  if (g.settings.style.useGravity) LoadGravityMap(g);
+  if (g.settings.style.gravityOn) LoadGravityMap(g);
   g.shell.loadingAssets = 0;
   ScaleShapesToScreen(g);
   StartSound(g);
