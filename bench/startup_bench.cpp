@@ -1,0 +1,50 @@
+// Start-up time: from an empty window to the first frame of the title loop,
+// headless with the real data folder, in-process (median of 20 runs).
+#include <filesystem>
+
+#include "bench/bench.h"
+#include "game/shell/shell.h"
+#include "platform/headless/headless_platform.h"
+
+namespace {
+
+// Stops the program at the first event pass after the title screen is up.
+class TitleStopPlatform : public HeadlessPlatform {
+ public:
+  GameWindow* g = nullptr;
+  bool PumpEvents() override {
+    if (g && g->shell.titleShown) throw ProgramExit{0};
+    return HeadlessPlatform::PumpEvents();
+  }
+};
+
+void RunStartup() {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / "zarvo-bench-startup";
+  fs::remove_all(folder);
+  fs::copy(ZARVO_SOURCE_DATA, folder, fs::copy_options::recursive);
+  std::vector<double> ms;
+  for (int run = 0; run < 20; ++run) {
+    double t0 = NowMicroseconds();
+    {
+      TitleStopPlatform p;
+      GameWindow g;
+      std::string error;
+      p.Open(PlatformOptions{}, error);
+      p.g = &g;
+      g.platform = &p;
+      g.programFolder = folder.string();
+      int code = RunGameProgram(g);
+      if (code != 0 && run == 0) std::printf("  (start-up ended with code %d)\n", code);
+    }
+    ms.push_back((NowMicroseconds() - t0) / 1000.0);
+  }
+  BenchStats s = Summarise(ms);
+  std::printf("  headless start-up to the first title frame: median %.2f ms (min %.2f, max %.2f) over 20 runs\n",
+              s.median, s.min, s.max);
+  fs::remove_all(folder);
+}
+
+BenchRegistrar reg("start-up", RunStartup);
+
+}  // namespace
