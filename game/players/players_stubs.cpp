@@ -4,3 +4,14 @@
 void LoadWeapons(GameWindow&) {}
 void StartSound(GameWindow&) {}
 void LoadSounds(GameWindow&) {}
+
+int16_t CreateWeapon(GameWindow&, int16_t, float, float, float, float) { return -1; }
+void GiveWeapon(GameWindow&, int, int16_t, bool) {}
+void ReleaseWeapon(GameWindow&, int16_t) {}
+void SetWeaponTimeLeft(GameWindow&, int16_t, float) {}
+void UpdateWeapons(GameWindow&) {}
+void UpdateShots(GameWindow&) {}
+void ClearPickupsAndShots(GameWindow&) {}
+void SpawnFreePickup(GameWindow&) {}
+void PlaySound(GameWindow&, int, float) {}
+void SetThrustLoop(GameWindow&, bool) {}

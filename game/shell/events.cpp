@@ -20,9 +20,3 @@ void DoEvents(GameWindow& g) {
 void WaitWhile(GameWindow& g, const int16_t& flag) {
   while (flag) DoEvents(g);
 }
-
-void Form_KeyDown(GameWindow& g, int key, int shift) {
-  ShellState& s = g.shell;
-  if (s.loadingAssets || s.menuOpen) return;
-  if (key == 115 && (shift & kAltBit)) ShutDown(g);
-}

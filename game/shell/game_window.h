@@ -5,6 +5,7 @@
 
 #include "game/frontend/frontend_state.h"
 #include "game/graphics/graphics_state.h"
+#include "game/graphics/hud_state.h"
 #include "game/players/players_state.h"
 #include "game/race/race_state.h"
 #include "game/shell/options.h"
@@ -23,6 +24,7 @@ struct GameWindow {
   PlayArea area;                 // geometry and frame time
   Settings settings;             // GameStyle, zarvo.ini, themes
   Graphics gfx;                  // shapes, font, text objects, palette, stars
+  Hud hud;                       // head-up display layout
   PlayersState players;          // players, controls, weapons, shots, sound
   World world;                   // junk, gravity, enemies, explosions, levels
   RaceState race;                // tracks and race progress

@@ -36,9 +36,9 @@ void EndFrame(FrameTimer& t);                                    // last = now
 void HoldFrameTimer(GameWindow& g, FrameTimer& t);               // while paused: last = clock
 
 // events.cpp
+void Form_KeyDown(GameWindow& g, int key, int shift);  // keys.cpp
 void DoEvents(GameWindow& g);  // one pass of pending events; keys go to Form_KeyDown
 void WaitWhile(GameWindow& g, const int16_t& flag);  // pump events while flag is set
-void Form_KeyDown(GameWindow& g, int key, int shift);
 
 // ini_file.cpp
 std::string ThemeFolderPath(const GameWindow& g);  // the current theme's folder (program folder for theme 0)
@@ -47,3 +47,11 @@ void WriteIniFile(GameWindow& g);
 // title.cpp
 void ShowTitleScreen(GameWindow& g);
 void RunAttractLoop(GameWindow& g);
+void RunTitleAndGames(GameWindow& g);
+
+// game_flow.cpp
+void StartGame(GameWindow& g);
+void RunStandardGame(GameWindow& g);
+
+// keys.cpp
+void RunTextLoop(GameWindow& g);

@@ -31,8 +31,14 @@ struct ShellState {
   int16_t paused = 0;
   int16_t menuOpen = 0;
   int16_t titleShown = 0;
+  int16_t startRequested = 0;     // space on the title: the attract loop ends and a game starts
   int16_t exitQuestionShown = 0;
   int16_t questionAnswered = 0;
+  int16_t questionSlot = -1;       // "Exit zarvo?" text, a dynamic slot
+  int16_t answerSlot = -1;         // "(Y/N)" text
+  int16_t blinkPhase = 0;          // flips once per game second
+  int32_t gameClock = 0;           // seconds shown by the clock text
+  int32_t gameOverCountdown = -1;  // game ms until the game ends; -1 idle
   int16_t startupErrorArmed = 0;  // errors now go to the crash log
   std::deque<KeyEvent> pendingKeys;  // key-down events not yet handled
   int64_t eventPasses = 0;           // event passes since start (--frames counts these)

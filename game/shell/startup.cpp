@@ -61,7 +61,7 @@ void InitOnFirstResize(GameWindow& g) {
   LoadSounds(g);
   g.shell.gameInitialised = -1;
   g.shell.startupErrorArmed = 0;
-  ShowTitleScreen(g);
+  // The title screen follows in RunTitleAndGames.
 }
 
 // The loaders in their fixed order; font and track list only on the first load.
@@ -111,7 +111,7 @@ void ReloadAssets(GameWindow& g, int16_t& result) {
   StartSound(g);
   LoadSounds(g);
   g.shell.gameInitialised = -1;
-  ShowTitleScreen(g);
+  // abortGame ends the running loop; the title comes back in RunTitleAndGames.
   result = 0;
 }
 
@@ -121,7 +121,8 @@ int RunGameProgram(GameWindow& g) {
   try {
     if (!Form_Load(g)) return 0;
     Form_Resize(g);
-    ShutDown(g);  // the title loop only returns when the program is ending
+    RunTitleAndGames(g);
+    ShutDown(g);
   } catch (const ProgramExit& e) {
     return e.code;
   } catch (const DataError& e) {

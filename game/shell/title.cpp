@@ -1,31 +1,99 @@
 // The title screen and its attract loop.
+#include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
+#include "game/graphics/hud.h"
+#include "game/players/players.h"
 #include "game/shell/shell.h"
+#include "game/world/world.h"
+
+constexpr int32_t kWhite = 0xFFFFFF;
+const char* const kCreditLine = "\x1e 2026 THE ZARVO DEVELOPERS";
 
 void ShowTitleScreen(GameWindow& g) {
+  ShellState& s = g.shell;
+  Graphics& gfx = g.gfx;
   ClearCanvas(g.platform->canvas);
-  while (!g.shell.gameInitialised) DoEvents(g);
-  g.shell.titleShown = -1;
-  g.shell.gameRunning = 0;
+  while (!s.gameInitialised) DoEvents(g);
+  s.titleShown = -1;
+  RemoveTextObject(g, gfx.slotClock);
+  CreateTextObject(g, gfx.slotGameOver, "GAME OVER", false, -1, false, -1, 4.0f, 0, kWhite, 0);
+  CreateTextObject(g, gfx.slotClock, "press space to begin", false, -1, false, 0, 1.0f, 0, kWhite, 1);
+  CreateTextObject(g, gfx.slotLogo, "zarvo", false, -1, false, 0.25f, 5.0f, 0, kWhite, 2);
+  int32_t lineHeight = g.gfx.textObjects[gfx.slotClock].height;
+  CreateTextObject(g, gfx.slotCredit, kCreditLine, false, -1, true,
+                   static_cast<float>(g.platform->canvas.height - lineHeight), 0.75f, 0, kWhite, 1);
+  RemoveTextObject(g, gfx.slotMotd);
+  ShowMessageOfTheDay(g);
+  PlaySound(g, 6, g.area.playCentreX);
+  LayoutHud(g, false);
+  Player& first = g.players.players[0];
+  first.thrusting = first.turningLeft = first.turningRight = 0;
+  first.alive = 0;
+  s.gameRunning = 0;
   DoEvents(g);
   DoEvents(g);
-  g.shell.paused = 0;
+  s.paused = 0;
+  ResetJunkField(g);
   ScatterStars(g);
+  s.gameOverCountdown = -1;
+  ClearEnemies(g);
   g.platform->SetWindowOffset(0, 0);
-  WaitWhile(g, g.shell.loadingAssets);
+  WaitWhile(g, s.loadingAssets);
+  ClearEnemies(g);
+  // The attract mode never shakes the screen and never slows down.
+  GameStyle& st = g.settings.style;
+  st.savedScreenShake = st.screenShake;
+  st.savedSlowmoTimeScale = st.slowmoTimeScale;
+  st.screenShake = 0;
+  st.slowmoTimeScale = st.normalTimeScale;
   RunAttractLoop(g);
 }
 
 void RunAttractLoop(GameWindow& g) {
+  ShellState& s = g.shell;
+  g.world.enemyTimer = -1;
   FrameTimer t;
   StartFrameTimer(g, t);
+  float sum = 0;
+  int seconds = 0;
+  bool scorePhase = false;
+  for (int p = 0; p < kMaxPlayers; ++p) g.players.players[p].warpTimer = g.players.players[p].respawnDelay = 0;
   for (;;) {
     TickFrameTimer(g, t, 100.0f);
+    sum += g.area.frameScale;
+    if (sum > 1000) {
+      s.blinkPhase = static_cast<int16_t>(~s.blinkPhase);
+      ++seconds;
+      sum -= 1000;
+      if (seconds > 6) {
+        seconds = 0;
+        scorePhase = !scorePhase;
+        if (scorePhase)
+          ShowHighScores(g);
+        else
+          RemoveHighScores(g);
+      }
+    }
     TwinkleStars(g);
+    EnemySchedule(g);
+    UpdateShots(g);
+    MoveJunk(g);
+    UpdateEnemies(g);
+    DrawJunk(g);
+    DrawEnemies(g);
+    UpdateExplosions(g);
+    CollideShots(g);
+    if (Rnd(g) < 0.005f) {
+      int kind = static_cast<int>(15 * Rnd(g));
+      SpawnExplosion(g, kind, g.area.playLeft + Rnd(g) * g.area.playWidth,
+                     g.area.playTop + Rnd(g) * g.area.playHeight, 15.0f, -1);
+    }
     if (!g.settings.style.wrapEdges) DrawBorder(g);
+    g.gfx.textObjects[g.gfx.slotGameOver].visible =
+        (!scorePhase && s.blinkPhase && !s.exitQuestionShown) ? -1 : 0;
     UpdateTextObjects(g);
     DoEvents(g);
-    while (g.shell.paused) {
+    while (s.paused) {
       DoEvents(g);
       if (g.platform->IsForeground())
         g.platform->KeepWindowOnTop();
@@ -33,7 +101,23 @@ void RunAttractLoop(GameWindow& g) {
         g.platform->DropWindowToBottom();
       HoldFrameTimer(g, t);
     }
-    if (g.shell.abortGame || g.shell.quitting) break;
+    if (s.abortGame || s.quitting || s.startRequested) break;
     EndFrame(t);
+  }
+}
+
+// The title and the games it starts, one after the other. The key handler only
+// asks for a game; the attract loop ends and the game runs here, so playing
+// many games does not nest loops ever deeper.
+void RunTitleAndGames(GameWindow& g) {
+  for (;;) {
+    ShowTitleScreen(g);
+    if (g.shell.quitting) return;
+    g.shell.abortGame = 0;
+    if (g.shell.startRequested) {
+      g.shell.startRequested = 0;
+      StartGame(g);
+      g.shell.abortGame = 0;
+    }
   }
 }

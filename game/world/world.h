@@ -7,3 +7,23 @@ void LoadJunk(GameWindow& g);
 void LoadExplosionShapes(GameWindow& g);
 void LoadEnemies(GameWindow& g);
 void LoadGravityMap(GameWindow& g);
+
+// geometry.cpp
+bool SegmentsCrossTest(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy);
+
+// world_stubs.cpp (play-time calls of parts not built yet)
+void SpawnExplosion(GameWindow& g, int kind, float x, float y, float size, int owner);
+float ExplosionShapeFirstY(const GameWindow& g, int kind);  // y of point 0 of an explosion shape
+void GravityAt(const GameWindow& g, float x, float y, float& gx, float& gy);
+void ResetJunkField(GameWindow& g);
+void MoveJunk(GameWindow& g);
+void DrawJunk(GameWindow& g);
+void ClearEnemies(GameWindow& g);
+void UpdateEnemies(GameWindow& g);
+void DrawEnemies(GameWindow& g);
+void EnemySchedule(GameWindow& g);
+void UpdateExplosions(GameWindow& g);
+void ClearExplosions(GameWindow& g);
+void CollideShips(GameWindow& g);
+void CollideShots(GameWindow& g);
+void CollideEnemies(GameWindow& g);

@@ -5,3 +5,19 @@ void LoadJunk(GameWindow&) {}
 void LoadExplosionShapes(GameWindow&) {}
 void LoadEnemies(GameWindow&) {}
 void LoadGravityMap(GameWindow&) {}
+
+void SpawnExplosion(GameWindow&, int, float, float, float, int) {}
+float ExplosionShapeFirstY(const GameWindow&, int) { return -10.0f; }
+void GravityAt(const GameWindow&, float, float, float& gx, float& gy) { gx = gy = 0; }
+void ResetJunkField(GameWindow&) {}
+void MoveJunk(GameWindow&) {}
+void DrawJunk(GameWindow&) {}
+void ClearEnemies(GameWindow& g) { g.world.enemyTimer = 30000; }
+void UpdateEnemies(GameWindow&) {}
+void DrawEnemies(GameWindow&) {}
+void EnemySchedule(GameWindow&) {}
+void UpdateExplosions(GameWindow&) {}
+void ClearExplosions(GameWindow&) {}
+void CollideShips(GameWindow&) {}
+void CollideShots(GameWindow&) {}
+void CollideEnemies(GameWindow&) {}

@@ -1,0 +1,11 @@
+// Front-end calls of the game flow, until the menu, console and scores are built.
+#include "game/frontend/frontend.h"
+
+// Without a menu, Escape goes straight to the exit question.
+bool ShowGameMenu(GameWindow&) { return true; }
+void RunConsole(GameWindow&) {}
+void ShowMessageOfTheDay(GameWindow&) {}
+void ShowHighScores(GameWindow&) {}
+void RemoveHighScores(GameWindow&) {}
+void UpdateHighScores(GameWindow&) {}
+void AnnounceWinner(GameWindow&) {}

@@ -1,0 +1,47 @@
+// Players joining and leaving a game: game start, F1 to F4, running out of ships.
+#include "game/graphics/hud.h"
+#include "game/players/players.h"
+#include "game/world/world.h"
+
+void JoinPlayer(GameWindow& g, int p) {
+  Player& s = g.players.players[p];
+  ResetShipForSpawn(g, p);
+  s.thrusting = s.turningLeft = s.turningRight = 0;
+  s.alive = 0;
+  s.joined = -1;
+  s.lives = g.settings.style.startLives;
+  s.score = 0;
+  s.pointsToBonus = g.settings.style.bonusShipEvery;
+  SetHudColour(g, p, s.colour);
+}
+
+void RemovePlayer(GameWindow& g, int p) {
+  Player& s = g.players.players[p];
+  ClearCanvas(g.platform->canvas);  // takes the last drawn outline with it
+  s.shipDrawn = 0;
+  for (int16_t& slot : s.weaponSlot) {
+    ReleaseWeapon(g, slot);
+    slot = -1;
+  }
+  GreyOutHud(g, p);
+  s.joined = s.alive = 0;
+  s.lives = -2;
+  s.thrusting = 0;
+  SetThrustLoop(g, false);
+  bool anyLeft = false;
+  for (const Player& o : g.players.players)
+    if (o.joined && o.lives >= 0) anyLeft = true;
+  if (!anyLeft) g.shell.gameOverCountdown = 5000;
+}
+
+void TogglePlayer(GameWindow& g, int p) {
+  Player& s = g.players.players[p];
+  g.players.playersMask ^= static_cast<int16_t>(1 << p);
+  if (s.joined) {
+    SpawnExplosion(g, 7, s.x, s.y, -(s.shipRadius * 10) / ExplosionShapeFirstY(g, 7), p);
+    RemovePlayer(g, p);
+  } else {
+    g.players.playersMask |= static_cast<int16_t>(1 << p);
+    JoinPlayer(g, p);
+  }
+}

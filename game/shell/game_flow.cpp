@@ -1,0 +1,193 @@
+// A game from start to end: everything a start resets, and the standard frame loop.
+#include "common/rounding.h"
+#include "game/frontend/frontend.h"
+#include "game/graphics/graphics.h"
+#include "game/graphics/hud.h"
+#include "game/players/controls.h"
+#include "game/players/players.h"
+#include "game/race/race.h"
+#include "game/shell/shell.h"
+#include "game/world/world.h"
+
+constexpr int32_t kLightGrey = 192 | 192 << 8 | 192 << 16;
+
+void StartGame(GameWindow& g) {
+  ShellState& s = g.shell;
+  Graphics& gfx = g.gfx;
+  ClearCanvas(g.platform->canvas);
+  while (!s.gameInitialised) DoEvents(g);
+  if (!s.titleShown) {
+    g.platform->MessageBox("Bug: Game isn't initialized yet! Please wait a few seconds and try again...", "zarvo",
+                           BoxButtons::Ok, BoxIcon::Exclamation);
+    return;
+  }
+  RemoveHighScores(g);
+  RemoveTextObject(g, gfx.slotMotd);
+  ReadControlSet(g);
+  for (int p = 0; p < kMaxPlayers; ++p)
+    if (g.players.playersMask & (1 << p)) JoinPlayer(g, p);
+  for (Player& pl : g.players.players) {
+    pl.warpTimer = -1;
+    pl.bestLapTime = 1000000;
+    pl.lapsDone = 0;
+    pl.nextCheckpoint = 0;
+    pl.lapTime = 0;
+    pl.finishPlace = -1;
+  }
+  LayoutHud(g, true);
+  s.gameRunning = -1;
+  DoEvents(g);
+  DoEvents(g);
+  s.paused = 0;
+  ClearPickupsAndShots(g);
+  ClearExplosions(g);
+  ClearCanvas(g.platform->canvas);
+  g.world.level = g.settings.style.startingLevel;
+  ResetJunkField(g);
+  ScatterStars(g);
+  s.gameOverCountdown = -1;
+  for (int16_t slot : {gfx.slotGameOver, gfx.slotClock, gfx.slotLogo, gfx.slotCredit})
+    gfx.textObjects[slot].visible = 0;
+  s.gameClock = g.settings.style.gameTimeLimit;
+  CreateTextObject(g, gfx.slotClock, FormatClock(0), false, -1, true, 0, 1.0f, 0, kLightGrey, 0);
+  TextObject& clock = gfx.textObjects[gfx.slotClock];
+  LayoutTextObject(g, gfx.slotClock, clock.text, true, false, -1, true,
+                   static_cast<float>(g.platform->canvas.height - clock.height), 1.0f);
+  g.platform->SetWindowOffset(0, 0);
+  ClearEnemies(g);
+  WaitWhile(g, s.loadingAssets);
+  GameStyle& st = g.settings.style;
+  g.area.timeScale = st.normalTimeScale;
+  st.screenShake = st.savedScreenShake;
+  st.slowmoTimeScale = st.savedSlowmoTimeScale;
+  if (st.raceMode) {
+    RunRace(g);
+    return;
+  }
+  RunStandardGame(g);
+}
+
+// Once per game second: the blink, free pickups and the clock.
+static void GameSecond(GameWindow& g, int16_t& freePickupCounter) {
+  ShellState& s = g.shell;
+  const GameStyle& st = g.settings.style;
+  int16_t clockSlot = g.gfx.slotClock;
+  s.blinkPhase = static_cast<int16_t>(~s.blinkPhase);
+  if (--freePickupCounter < 1) {
+    freePickupCounter = st.freePickupInterval;
+    SpawnFreePickup(g);
+  }
+  if (st.gameTimeLimit < 1) {
+    ++s.gameClock;
+    SetTextObjectText(g, clockSlot, FormatClock(s.gameClock));
+    return;
+  }
+  --s.gameClock;
+  if (s.gameClock > 10) {
+    SetTextObjectText(g, clockSlot, FormatClock(s.gameClock));
+  } else if (s.gameClock >= 1) {
+    SetTextObjectText(g, clockSlot, std::to_string(s.gameClock));
+    g.gfx.textObjects[clockSlot].colourMode = 1;
+  } else {
+    SetTextObjectText(g, clockSlot, "0");
+    if (s.gameOverCountdown < 0) AnnounceWinner(g);
+  }
+}
+
+// Frame time and frames per second in the middle of the play area.
+struct FrameRateDisplay {
+  float sum = 0;
+  int frames = 0;
+  int16_t timeSlot = -1;
+  int16_t fpsSlot = -1;
+};
+
+static void ShowFrameRate(GameWindow& g, FrameRateDisplay& d) {
+  d.sum += g.area.frameScale;
+  ++d.frames;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(g.area.frameScale));
+  const float x = g.area.playCentreX, y = g.area.playCentreY;
+  CreateTextObject(g, d.timeSlot, text, true, x, true, y, 1.0f, 0, kLightGrey, 0);
+  if (d.sum >= 1000 * g.area.timeScale) {
+    CreateTextObject(g, d.fpsSlot, std::to_string(d.frames), true, x, true, y, 1.0f, 0, kLightGrey, 0);
+    d.sum = 0;
+    d.frames = 0;
+  }
+  if (d.fpsSlot >= 0) PlaceTextBelow(g, d.fpsSlot, d.timeSlot);
+}
+
+static void ReadPlayerInput(GameWindow& g) {
+  ReadKeyboardState(g);
+  for (int p = 0; p < kMaxPlayers; ++p) {
+    const Player& s = g.players.players[p];
+    if (!s.joined) continue;
+    if (s.controlType == kControlKeyboard)
+      ReadKeyboard(g, p);
+    else if (s.controlType == kControlMouse)
+      ReadMouse(g, p);
+    else if (s.controlType == kControlJoystick)
+      ReadJoystick(g, p);
+  }
+}
+
+void RunStandardGame(GameWindow& g) {
+  ShellState& s = g.shell;
+  const GameStyle& st = g.settings.style;
+  FrameTimer t;
+  StartFrameTimer(g, t);
+  int32_t gameMs = 0;
+  int16_t freePickupCounter = 0;
+  FrameRateDisplay rate;
+  for (;;) {
+    TickFrameTimer(g, t, st.frameTimeLimit);
+    gameMs += RoundHalfEven(g.area.frameScale);
+    if (gameMs > 1000) {
+      gameMs -= 1000;
+      GameSecond(g, freePickupCounter);
+    }
+    if (st.showFramerate) ShowFrameRate(g, rate);
+    ReadPlayerInput(g);
+    if (st.aiShipsOn) EnemySchedule(g);
+    TwinkleStars(g);
+    UpdateShips(g);
+    UpdateWeapons(g);
+    UpdateShots(g);
+    MoveJunk(g);
+    UpdateEnemies(g);
+    DrawShips(g);
+    DrawJunk(g);
+    DrawEnemies(g);
+    UpdateExplosions(g);
+    if (!st.wrapEdges) DrawBorder(g);
+    UpdateHud(g);
+    UpdateTextObjects(g);
+    CollideShips(g);
+    CollideShots(g);
+    CollideEnemies(g);
+    DoEvents(g);
+    while (s.paused) {
+      DoEvents(g);
+      if (g.platform->IsForeground())
+        g.platform->KeepWindowOnTop();
+      else
+        g.platform->DropWindowToBottom();
+      HoldFrameTimer(g, t);
+    }
+    if (s.abortGame) break;
+    if (s.gameOverCountdown >= 0) {
+      s.gameOverCountdown = RoundHalfEven(static_cast<float>(s.gameOverCountdown) - g.area.frameScale);
+      if (s.gameOverCountdown < 1) {
+        s.gameOverCountdown = 0;
+        s.gameRunning = 0;
+        UpdateHighScores(g);
+      }
+    }
+    if (!s.gameRunning) break;
+    EndFrame(t);
+  }
+  for (int p = 0; p < kMaxPlayers; ++p) RemovePlayer(g, p);
+  RemoveTextObject(g, rate.timeSlot);
+  RemoveTextObject(g, rate.fpsSlot);
+  s.gameRunning = 0;
+}

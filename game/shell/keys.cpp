@@ -1,0 +1,71 @@
+// Keys that are not ship controls: start, menu, the exit question, joining, console, Alt+F4.
+#include "game/frontend/frontend.h"
+#include "game/graphics/graphics.h"
+#include "game/players/players.h"
+#include "game/shell/shell.h"
+
+constexpr int kKeyEscape = 27, kKeySpace = 32, kKeyN = 78, kKeyF1 = 112, kKeyF4 = 115, kKeyGrave = 192;
+
+static void SetTitleTextsVisible(GameWindow& g, bool visible) {
+  for (int16_t slot : {g.gfx.slotGameOver, g.gfx.slotClock, g.gfx.slotLogo})
+    g.gfx.textObjects[slot].visible = visible ? -1 : 0;
+}
+
+static void AskToExit(GameWindow& g) {
+  ShellState& s = g.shell;
+  s.exitQuestionShown = -1;
+  if (s.gameRunning) s.paused = -1;
+  CreateTextObject(g, g.shell.questionSlot, "Exit zarvo?", false, -1, false, -1, 3.0f, 0, 0xFFFFFF, 1);
+  CreateTextObject(g, g.shell.answerSlot, "(Y/N)", false, -1, false, -1, 3.0f, 0, 0xFFFFFF, 1);
+  PlaceTextBelow(g, g.shell.questionSlot, g.shell.answerSlot);
+  SetTitleTextsVisible(g, false);
+  s.questionAnswered = 0;
+  RunTextLoop(g);
+}
+
+void RunTextLoop(GameWindow& g) {
+  FrameTimer t;
+  StartFrameTimer(g, t);
+  while (!g.shell.questionAnswered) {
+    TickFrameTimer(g, t, g.settings.style.frameTimeLimit);
+    UpdateTextObjects(g);
+    DoEvents(g);
+    EndFrame(t);
+  }
+}
+
+void Form_KeyDown(GameWindow& g, int key, int shift) {
+  ShellState& s = g.shell;
+  if (s.loadingAssets || s.menuOpen) return;
+  if (key == kKeyF4 && (shift & kAltBit)) ShutDown(g);
+  if (!s.exitQuestionShown) {
+    if (key == kKeyEscape) {
+      s.menuOpen = -1;
+      bool quit = ShowGameMenu(g);
+      s.menuOpen = 0;
+      if (quit) AskToExit(g);
+      return;
+    }
+    if (s.gameRunning) {
+      if (key == kKeyGrave) RunConsole(g);
+      if (key >= kKeyF1 && key <= kKeyF4) TogglePlayer(g, key - kKeyF1);
+    } else if (key == kKeySpace) {
+      s.startRequested = -1;  // the attract loop ends and the game starts
+    }
+    return;
+  }
+  if (key == kKeyN || key == kKeyEscape) {
+    RemoveTextObject(g, g.shell.questionSlot);
+    RemoveTextObject(g, g.shell.answerSlot);
+    g.shell.questionSlot = g.shell.answerSlot = -1;
+    s.exitQuestionShown = 0;
+    if (s.gameRunning)
+      s.paused = 0;
+    else
+      SetTitleTextsVisible(g, true);
+    s.questionAnswered = -1;
+    return;
+  }
+  s.questionAnswered = -1;
+  ShutDown(g);
+}
