@@ -1,17 +1,42 @@
 // zarvo.ini: nine lines of global scales and switches, kept per theme.
 #include "common/paths.h"
 #include "common/text_fields.h"
+#include "game/shell/settings.h"
 #include "game/shell/shell.h"
 
 std::string ThemeFolderPath(const GameWindow& g) {
-  const Themes& t = g.settings.themes;
-  if (t.themeIndex < 0 || t.themeIndex >= static_cast<int>(t.themeFolders.size())) return g.programFolder;
-  const std::string& folder = t.themeFolders[t.themeIndex];
+  const std::string folder = CurrentThemeFolderName(g);
   if (folder.empty()) return g.programFolder;
-  return ResolvePath(g.programFolder, folder);
+  std::string path = ResolvePath(g.programFolder, folder);
+  return DirectoryExists(path) ? path : g.programFolder;
+}
+
+void ReadIniFile(GameWindow& g) {
+  FieldReader r = OpenFieldFile(ThemedPath(g, "zarvo.ini", true));
+  IniSettings ini;
+  ini.controlSetName = ReadStringField(r);  // only used to pick the set at program start
+  ini.gameStyleName = ReadStringField(r);
+  ini.iniGameScale = ReadF32(r);
+  ini.iniTimeScale = ReadF32(r);
+  ini.iniMuteAll = ReadBool16(r);
+  ini.iniNoShake = ReadBool16(r);
+  ini.iniNoSlomo = ReadBool16(r);
+  ini.starCount = ReadI16(r);
+  ini.soundVolume = ReadI32(r);
+  g.settings.ini = ini;
+}
+
+void NoteNamesInUse(GameWindow& g) {
+  const Settings& s = g.settings;
+  if (s.styleIndex >= 0 && s.styleIndex <= s.styleLast && s.styleIndex < static_cast<int>(s.styleFiles.size()))
+    g.settings.ini.gameStyleName = s.styleFiles[s.styleIndex];
+  const PlayersState& p = g.players;
+  if (p.controlSetIndex >= 0 && p.controlSetIndex < static_cast<int>(p.controlSetFiles.size()))
+    g.settings.ini.controlSetName = p.controlSetFiles[p.controlSetIndex];
 }
 
 void WriteIniFile(GameWindow& g) {
+  NoteNamesInUse(g);
   const IniSettings& ini = g.settings.ini;
   FieldWriter w;
   WriteStringLine(w, ini.controlSetName);

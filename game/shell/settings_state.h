@@ -84,8 +84,20 @@ struct Themes {
   int16_t themeIndex = 0;
 };
 
+constexpr int kMaxGameStyles = 64;
+constexpr int kSpreeLevels = 3;
+constexpr int kNamedSounds = 11;  // sounds 0..10, looked up through the theme
+
 struct Settings {
   GameStyle style;
   IniSettings ini;
   Themes themes;
+  // GameStyle list: the .cfg files of the Configs folder in use.
+  std::vector<std::string> styleFiles;  // names without folder, sorted, at most kMaxGameStyles
+  int16_t styleLast = -1;               // index of the last entry, -1 when empty
+  int16_t styleIndex = 0;               // the GameStyle in use; kept across list rebuilds
+  std::string configsFolder;            // full path, ends with a separator
+  std::string spreeMessages[kSpreeLevels];  // shown at 50, 100 and 200 kills
+  // Paths relative to the program folder, in the classic "\Theme\Sounds\X.wav" form.
+  std::string soundNames[kNamedSounds];
 };
