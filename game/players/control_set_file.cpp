@@ -1,5 +1,192 @@
 // Control-set files: listing the Configs folder and reading the selected set.
-#include "game/players/controls.h"
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
-void ListControlSets(GameWindow&, const std::string&) {}
-void ReadControlSet(GameWindow&) {}
+#include "common/data_error.h"
+#include "common/paths.h"
+#include "common/text_fields.h"
+#include "game/players/controls.h"
+#include "game/shell/shell.h"
+
+namespace {
+
+constexpr int kMaxControlSets = 64;
+constexpr const char* kControlSetPattern = "*.Controls";
+constexpr int kIgnoredTextFields = 28;  // the editor's hidden GameStyle texts
+
+// One player's part of a control set, read in full before anything is applied.
+struct PlayerControls {
+  int32_t colour = 0;
+  int16_t team = 0;
+  int16_t controlType = kControlKeyboard;
+  int16_t gamepadMode = 0;
+  int32_t joystickId = 0;
+  int32_t deadZone = 0;
+  int16_t thrustButtons = 0, warpButtons = 0;
+  int16_t keyThrust = 0, keyLeft = 0, keyRight = 0, keyFire1 = 0, keyFire2 = 0, keyWarp = 0;
+};
+
+struct ControlSet {
+  std::string name;
+  int16_t playersMask = 0;
+  float mouseRadius = 0;
+  PlayerControls players[kMaxPlayers];
+};
+
+// The file's device number: 1 is the mouse, 2 and up a joystick; 0 and below as they are.
+int16_t ControlTypeFromDevice(int16_t device) {
+  if (device == 1) return kControlMouse;
+  if (device >= 2) return kControlJoystick;
+  return device;
+}
+
+// A button mask is written as a long but kept in 16 bits.
+int16_t ReadMask16(FieldReader& r) {
+  int32_t value = ReadI32(r);
+  if (value < INT16_MIN || value > INT16_MAX)
+    ThrowDataError(kErrorOverflow, r.path, r.fieldNumber,
+                   "\"" + std::to_string(value) + "\" does not fit a 16-bit button mask");
+  return static_cast<int16_t>(value);
+}
+
+// The mouse radius is kept as text by the editor.
+float ReadRadiusText(FieldReader& r) {
+  std::string text = ReadStringField(r);
+  double value = 0;
+  if (!ParseNumberText(text, value))
+    ThrowDataError(kErrorTypeMismatch, r.path, r.fieldNumber, "\"" + text + "\" is not a number");
+  if (std::fabs(value) > std::numeric_limits<float>::max())
+    ThrowDataError(kErrorOverflow, r.path, r.fieldNumber,
+                   "\"" + text + "\" does not fit a single-precision number");
+  return static_cast<float>(value);
+}
+
+// Fields 1 to 87; the rest of the file belongs to the editor.
+ControlSet ReadControlSetFile(const std::string& path) {
+  FieldReader r = OpenFieldFile(path);
+  ControlSet set;
+  set.name = ReadStringField(r);
+  set.playersMask = ReadI16(r);
+  for (PlayerControls& c : set.players) {
+    c.colour = ReadI32(r);
+    c.team = ReadI16(r);
+    c.controlType = ControlTypeFromDevice(ReadI16(r));
+    c.gamepadMode = ReadI16(r) != 0 ? -1 : 0;
+    c.joystickId = ReadI16(r);
+    c.deadZone = ReadI32(r);
+    c.thrustButtons = ReadMask16(r);
+    c.warpButtons = ReadMask16(r);
+  }
+  PlayerControls& first = set.players[0];
+  first.keyThrust = ReadI16(r);
+  first.keyLeft = ReadI16(r);
+  first.keyRight = ReadI16(r);
+  first.keyFire1 = ReadI16(r);
+  first.keyFire2 = ReadI16(r);
+  first.keyWarp = ReadI16(r);
+  for (int p = 1; p < kMaxPlayers; ++p) {  // players 2 to 4 are stored backwards
+    PlayerControls& c = set.players[p];
+    c.keyWarp = ReadI16(r);
+    c.keyFire2 = ReadI16(r);
+    c.keyFire1 = ReadI16(r);
+    c.keyRight = ReadI16(r);
+    c.keyLeft = ReadI16(r);
+    c.keyThrust = ReadI16(r);
+  }
+  for (int i = 0; i < kIgnoredTextFields; ++i) ReadStringField(r);
+  set.mouseRadius = ReadRadiusText(r);
+  return set;
+}
+
+void ApplyControlSet(GameWindow& g, const ControlSet& set) {
+  PlayersState& ps = g.players;
+  ps.controlSetName = set.name;
+  ps.playersMask = set.playersMask;
+  ps.mouseRadius = set.mouseRadius;
+  for (int p = 0; p < kMaxPlayers; ++p) {
+    const PlayerControls& c = set.players[p];
+    Player& pl = ps.players[p];
+    pl.colour = c.colour;
+    pl.team = c.team;
+    pl.controlType = c.controlType;
+    pl.gamepadMode = c.gamepadMode;
+    pl.joystickId = c.joystickId;
+    pl.deadZone = c.deadZone;
+    pl.thrustButtons = c.thrustButtons;
+    pl.warpButtons = c.warpButtons;
+    pl.keyThrust = c.keyThrust;
+    pl.keyLeft = c.keyLeft;
+    pl.keyRight = c.keyRight;
+    pl.keyFire1 = c.keyFire1;
+    pl.keyFire2 = c.keyFire2;
+    pl.keyWarp = c.keyWarp;
+    if (pl.controlType == kControlMouse) MouseButtonsFromKeyCodes(pl);
+  }
+}
+
+// The theme's Configs folder when it holds a control set, else the program's.
+std::string ControlSetFolder(const GameWindow& g) {
+  std::string themed = ResolvePath(ThemeFolderPath(g), "Configs");
+  if (!ListDirectorySorted(themed, kControlSetPattern).empty()) return themed;
+  return ResolvePath(g.programFolder, "Configs");
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void MouseButtonsFromKeyCodes(Player& pl) {
+  for (int16_t* binding : {&pl.keyFire1, &pl.keyFire2, &pl.keyThrust, &pl.keyWarp}) {
+    if (*binding == 1) *binding = 0;
+    if (*binding == 2) *binding = 1;
+    if (*binding == 4) *binding = 2;
+  }
+}
+
+void ListControlSets(GameWindow& g, const std::string& preferredName) {
+  PlayersState& ps = g.players;
+  std::string folder = ControlSetFolder(g);
+  ps.controlSetFolder = folder + "/";
+  ps.controlSetFiles = ListDirectorySorted(folder, kControlSetPattern);
+  if (ps.controlSetFiles.empty()) {
+    g.platform->MessageBox("Error! No control files found in the Configs folder!", "zarvo", BoxButtons::Ok,
+                           BoxIcon::Exclamation);
+    return;
+  }
+  if (ps.controlSetFiles.size() > kMaxControlSets) ps.controlSetFiles.resize(kMaxControlSets);
+  for (size_t i = 0; i < ps.controlSetFiles.size(); ++i)
+    if (SameNameIgnoringCase(ps.controlSetFiles[i], preferredName))
+      ps.controlSetIndex = static_cast<int16_t>(i);
+  // The previous choice may point past a list that has shrunk since.
+  if (ps.controlSetIndex < 0 || ps.controlSetIndex >= static_cast<int>(ps.controlSetFiles.size()))
+    ps.controlSetIndex = 0;
+}
+
+// A set that cannot be read leaves the initial controls in place rather than
+// half a set, and says which file and field are at fault.
+void ReadControlSet(GameWindow& g) {
+  PlayersState& ps = g.players;
+  if (ps.controlSetFiles.empty() || ps.controlSetIndex < 0 ||
+      ps.controlSetIndex >= static_cast<int>(ps.controlSetFiles.size())) {
+    SetInitialControls(g);
+    return;
+  }
+  const std::string& file = ps.controlSetFiles[ps.controlSetIndex];
+  try {
+    ControlSet set = ReadControlSetFile(ps.controlSetFolder + file);
+    ApplyControlSet(g, set);
+  } catch (const DataError& e) {
+    SetInitialControls(g);
+    g.platform->MessageBox("The control set could not be read:\n" + std::string(e.what()) +
+                               "\nThe default controls are used instead.",
+                           "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
+  }
+}

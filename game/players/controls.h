@@ -7,7 +7,9 @@
 
 // control_set_file.cpp
 void ListControlSets(GameWindow& g, const std::string& preferredName);
-void ReadControlSet(GameWindow& g);
+void ReadControlSet(GameWindow& g);  // falls back to the initial controls when unreadable
+// Mouse buttons' key codes 1, 2, 4 (left, right, middle) to button numbers 0, 1, 2.
+void MouseButtonsFromKeyCodes(Player& pl);
 
 // initial_controls.cpp
 void SetInitialControls(GameWindow& g);
@@ -15,6 +17,13 @@ void SetInitialControls(GameWindow& g);
 // joysticks.cpp
 void SetUpMouse(GameWindow& g);
 void SetUpJoysticks(GameWindow& g);
+
+// input_readers.cpp
+void ReadKeyboardState(GameWindow& g);  // once per frame, before the readers
+void ReadKeyboard(GameWindow& g, int p);
+void ReadMouse(GameWindow& g, int p);
+void ReadJoystick(GameWindow& g, int p);
+float SmallestOfFour(float a, float b, float c, float d);
 
 // heading.cpp
 // Heading of the vector (dx, dy): 0 up, clockwise, from -pi/2 up to 3pi/2.
