@@ -1,10 +1,13 @@
 // zarvo_V1: the game program.
 #include <cstdio>
+#include <memory>
 
 #include "game/shell/shell.h"
 
 int main(int argc, char** argv) {
-  GameWindow g;
+  // The window's tables are large; they live on the heap for the whole run.
+  auto window = std::make_unique<GameWindow>();
+  GameWindow& g = *window;
   std::string error;
   if (!ParseProgramOptions(argc, argv, g.options, error)) {
     std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
@@ -28,8 +31,7 @@ int main(int argc, char** argv) {
     SeedRandom(g.rng, static_cast<uint64_t>(platform->Milliseconds()) ^ 0x5DEECE66Dull);
   }
   int code = RunGameProgram(g);
-  if (!g.options.screenshot.empty() && !platform->SaveScreenshot(g.options.screenshot))
-    std::fprintf(stderr, "zarvo_V1: cannot write the screenshot %s\n", g.options.screenshot.c_str());
+  TakeRequestedScreenshot(g);  // when the program ended without ShutDown
   platform->Close();
   return code;
 }

@@ -15,6 +15,7 @@ void StartupTextTest(GameWindow& g);
 
 // shutdown.cpp
 [[noreturn]] void ShutDown(GameWindow& g);
+void TakeRequestedScreenshot(GameWindow& g);  // --screenshot, once
 void WriteCrashLog(GameWindow& g, int number, const std::string& description);
 
 // display_modes.cpp

@@ -39,7 +39,8 @@ struct ShellState {
   int16_t blinkPhase = 0;          // flips once per game second
   int32_t gameClock = 0;           // seconds shown by the clock text
   int32_t gameOverCountdown = -1;  // game ms until the game ends; -1 idle
-  int16_t startupErrorArmed = 0;  // errors now go to the crash log
+  int16_t startupErrorArmed = 0;
+  int16_t screenshotTaken = 0;  // errors now go to the crash log
   std::deque<KeyEvent> pendingKeys;  // key-down events not yet handled
   int64_t eventPasses = 0;           // event passes since start (--frames counts these)
 };

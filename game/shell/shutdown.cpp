@@ -5,7 +5,16 @@
 #include "common/paths.h"
 #include "game/shell/shell.h"
 
+// The --screenshot picture shows the last frame, so it is taken before the clear.
+void TakeRequestedScreenshot(GameWindow& g) {
+  if (g.options.screenshot.empty() || g.shell.screenshotTaken) return;
+  g.shell.screenshotTaken = -1;
+  if (!g.platform->SaveScreenshot(g.options.screenshot))
+    std::fprintf(stderr, "zarvo_V1: cannot write the screenshot %s\n", g.options.screenshot.c_str());
+}
+
 void ShutDown(GameWindow& g) {
+  TakeRequestedScreenshot(g);
   ClearCanvas(g.platform->canvas);
   try {
     WriteIniFile(g);
