@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/players/player.h"
+#include "game/players/sound_state.h"
+#include "game/players/weapon_state.h"
 
 // What the joystick reader remembers from a player's first read, for the whole run.
 struct JoystickFirstRead {
@@ -27,4 +29,6 @@ struct PlayersState {
   std::string controlSetFolder;   // ends with a separator
   int16_t controlSetIndex = 0;
   int16_t cycleInvulnerable = 0;  // colour cycle of invulnerable ships, 0..255
+  Weapons weapons;
+  Sounds sounds;
 };

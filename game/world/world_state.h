@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/world/enemy_state.h"
+#include "game/world/explosion_state.h"
+#include "game/world/gravity_state.h"
 #include "platform/canvas.h"
 
 constexpr int kMaxJunk = 129;
@@ -31,4 +34,7 @@ struct World {
   JunkPiece junk[kMaxJunk];
   int16_t level = 0;
   float enemyTimer = 30000;  // game ms until the next enemy ship
+  Explosions explosions;
+  Enemies enemies;
+  Gravity gravity;
 };
