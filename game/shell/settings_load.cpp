@@ -28,6 +28,7 @@ void ResolveSoundNames(GameWindow& g) {
 
 void LoadSettings(GameWindow& g) {
   Settings& s = g.settings;
+  for (int i = 0; i < kHighScoreLines; ++i) g.gfx.highScoreSlots[i] = static_cast<int16_t>(40 + i);
   s.style.showFramerate = 0;
   ReadThemeNumber(g);
   ListThemes(g);
@@ -42,6 +43,7 @@ void LoadSettings(GameWindow& g) {
   ListControlSets(g, programStart ? s.ini.controlSetName : "");
 
   s.style = GameStyle{};
+  g.world.level = 0;
   g.area.fitAspect = 4.0f / 3.0f;
   SetInitialControls(g);  // players mask, mouse radius, colours, teams, bindings
 
