@@ -476,6 +476,18 @@ TEST(ShippedSettings, EveryGameStyleAndThemeReads) {
     names.insert(st.style.styleName);
   }
   EXPECT_EQ(names.size(), static_cast<size_t>(st.styleLast + 1));
+  // Default.cfg holds the initial values from field 59 on, as a plain shooting game
+  // (no race mode) with the editor's 20 junk pieces and the forcefield colour capped at 255.
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+      out.push_back(text.substr(start, end - start));
+    return out;
+  };
+  std::vector<std::string> shipped = lines(t.folder.Read("Configs/Default.cfg"));
+  std::vector<std::string> initial = lines(StyleText().Text());
+  ASSERT_EQ(shipped.size(), initial.size());
+  for (size_t i = 58; i < initial.size(); ++i) EXPECT_EQ(shipped[i], initial[i]) << "line " << i + 1;
   for (const std::string& text : st.spreeMessages) {
     EXPECT_FALSE(text.empty());
     EXPECT_LE(text.size(), 32u);
