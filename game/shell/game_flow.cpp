@@ -166,6 +166,10 @@ void RunStandardGame(GameWindow& g) {
     CollideShots(g);
     CollideEnemies(g);
     DoEvents(g);
+    if (s.resumed) {
+      s.resumed = 0;
+      HoldFrameTimer(g, t);
+    }
     while (s.paused) {
       DoEvents(g);
       if (g.platform->IsForeground())

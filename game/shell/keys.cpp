@@ -64,6 +64,7 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
     else
       SetTitleTextsVisible(g, true);
     s.questionAnswered = -1;
+    s.resumed = -1;  // the loop below must not count the time the question was up
     return;
   }
   s.questionAnswered = -1;

@@ -93,6 +93,10 @@ void RunAttractLoop(GameWindow& g) {
         (!scorePhase && s.blinkPhase && !s.exitQuestionShown) ? -1 : 0;
     UpdateTextObjects(g);
     DoEvents(g);
+    if (s.resumed) {
+      s.resumed = 0;
+      HoldFrameTimer(g, t);
+    }
     while (s.paused) {
       DoEvents(g);
       if (g.platform->IsForeground())

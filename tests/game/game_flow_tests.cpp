@@ -1,0 +1,84 @@
+// The whole program driven by scripted keys: title, a game, joining, the exit question.
+#include "common/paths.h"
+#include "game/shell/shell.h"
+#include "tests/game/test_window.h"
+
+namespace {
+
+// Runs the real start-up and loops on a test window until the program ends.
+int RunScripted(TestWindow& t, const std::string& script, const std::string& commandLine = "notest") {
+  std::string error;
+  EXPECT_TRUE(t.platform->ParseScript(script, error)) << error;
+  t.g.options.commandLine = commandLine;
+  return RunGameProgram(t.g);
+}
+
+TEST(GameFlow, PlayJoinPauseResumeAndQuit) {
+  TestWindow t;
+  // An ini whose numbers are written oddly: the shutdown rewrites it in its own form.
+  t.folder.Write("zarvo.ini", "Default.Controls\r\nDefault.cfg\r\n1.0\r\n1.0\r\nFalse\r\nFalse\r\nFalse\r\n100\r\n0\r\n");
+  const std::string script =
+      "30 press SPACE\n"
+      "60 hold PERIOD 120\n"   // player 1 thrusts ...
+      "70 hold X 30\n"         // ... and turns right
+      "200 press F2\n"         // player 2 joins
+      "260 press ESCAPE\n"     // no menu yet: the exit question
+      "300 press N\n"          // resume
+      "340 press ESCAPE\n"
+      "380 press Y\n";         // quit
+  int code = RunScripted(t, script);
+  EXPECT_EQ(code, 0);
+  const GameWindow& g = t.g;
+  EXPECT_TRUE(g.shell.quitting);
+  const Player& p1 = g.players.players[0];
+  EXPECT_TRUE(p1.joined);
+  EXPECT_GT(std::abs(p1.x - g.area.playCentreX) + std::abs(p1.y - g.area.playCentreY), 50.0f);
+  EXPECT_GT(p1.heading, 0.5f);
+  EXPECT_TRUE(g.players.players[1].joined);
+  EXPECT_EQ(g.players.playersMask & 2, 2);
+  EXPECT_GE(t.platform->passCount, 380);
+  EXPECT_LT(t.platform->passCount, 400);  // ended at the Y, not by running out
+  std::string ini = t.folder.Read("zarvo.ini");
+  EXPECT_NE(ini.find("\r\n 1 \r\n 1 \r\n"), std::string::npos) << ini;
+  EXPECT_TRUE(FileExists(t.folder / "resolution.txt"));
+}
+
+TEST(GameFlow, NResumesTheGameExactlyWhereItWas) {
+  // The same thrust with and without 300 passes of question time in between:
+  // the paused time does not count, so the ship ends up in the same place.
+  auto driftAfter = [](const std::string& script, int64_t frames) {
+    TestWindow t;
+    std::string error;
+    EXPECT_TRUE(t.platform->ParseScript(script, error)) << error;
+    t.g.options.commandLine = "notest";
+    t.g.options.frames = frames;
+    RunGameProgram(t.g);
+    const Player& p1 = t.g.players.players[0];
+    return std::abs(p1.y - t.g.area.playCentreY) + std::abs(p1.x - t.g.area.playCentreX);
+  };
+  const std::string thrust = "30 press SPACE\n60 hold PERIOD 20\n";
+  float paused = driftAfter(thrust + "100 press ESCAPE\n400 press N\n", 460);
+  float straight = driftAfter(thrust, 160);
+  EXPECT_GT(straight, 5.0f);
+  EXPECT_NEAR(paused, straight, 3.0f);
+}
+
+TEST(GameFlow, AltF4QuitsFromTheTitleAndFromAGame) {
+  for (const char* script : {"40 press F4 alt\n", "30 press SPACE\n80 press F4 alt\n"}) {
+    TestWindow t;
+    EXPECT_EQ(RunScripted(t, script), 0);
+    EXPECT_TRUE(t.g.shell.quitting) << script;
+    EXPECT_LT(t.platform->passCount, 100) << script;
+  }
+}
+
+TEST(GameFlow, KeysWhileLoadingAreIgnored) {
+  TestWindow t;
+  t.g.shell.loadingAssets = -1;
+  Form_KeyDown(t.g, 27, 0);
+  Form_KeyDown(t.g, 32, 0);
+  EXPECT_FALSE(t.g.shell.exitQuestionShown);
+  EXPECT_FALSE(t.g.shell.startRequested);
+}
+
+}  // namespace
