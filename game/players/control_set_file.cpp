@@ -2,13 +2,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
 #include "common/data_error.h"
 #include "common/paths.h"
 #include "common/text_fields.h"
 #include "game/players/controls.h"
-#include "game/shell/shell.h"
+#include "game/shell/settings.h"
 
 namespace {
 
@@ -128,9 +129,7 @@ void ApplyControlSet(GameWindow& g, const ControlSet& set) {
 
 // The theme's Configs folder when it holds a control set, else the program's.
 std::string ControlSetFolder(const GameWindow& g) {
-  std::string themed = ResolvePath(ThemeFolderPath(g), "Configs");
-  if (!ListDirectorySorted(themed, kControlSetPattern).empty()) return themed;
-  return ResolvePath(g.programFolder, "Configs");
+  return std::filesystem::path(ThemedPath(g, "Configs\\*.Controls", true)).parent_path().string();
 }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
