@@ -1,5 +1,4 @@
-// Text drawing cost: all 51 text slots laid out and drawn each frame with the
-// real font, and the raw speed of the canvas polyline the text is drawn with.
+// Text cost per frame (51 slots, real font) and the raw speed of the canvas polyline.
 #include <memory>
 
 #include "bench/bench.h"

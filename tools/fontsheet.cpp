@@ -1,5 +1,4 @@
-// zarvo_fontsheet DATA_DIR OUT.png: a review sheet of the vector font and the
-// ship shapes of a data folder, drawn with the game's own loaders and layout.
+// zarvo_fontsheet DATA_DIR OUT.png: a review sheet of a data folder's font and ship shapes, drawn by the game's code.
 #include <algorithm>
 #include <cstdio>
 #include <memory>

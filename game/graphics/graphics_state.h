@@ -1,5 +1,4 @@
-// Shapes, font, text objects, palette and stars. Shapes and font are reloaded
-// (and scaled once) by every asset load; the text slots are cleared by a reload.
+// Shapes, font, text objects, palette and stars; shapes and font reloaded with the assets, text slots cleared on reload.
 #pragma once
 #include <cstdint>
 #include <string>

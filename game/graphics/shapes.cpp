@@ -1,4 +1,5 @@
 // .2do point lists: the ship shapes and the scaling of loaded shapes.
+#include <algorithm>
 #include <cmath>
 
 #include "common/data_error.h"

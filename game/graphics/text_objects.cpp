@@ -63,7 +63,7 @@ void LayoutTextObject(GameWindow& g, int16_t slot, const std::string& text, bool
     if (t.inUse && (t.visible || t.drawn)) EraseTextObject(g, t);
     if (up.size() > kMaxTextLength) up.resize(kMaxTextLength);
     t.text = up;
-    t.lastGlyph = static_cast<int16_t>(up.size()) - 1;
+    t.lastGlyph = static_cast<int16_t>(up.size() - 1);
   }
   bool sizeGiven = size != -1;
   if (sizeGiven) t.size = size;
