@@ -131,6 +131,12 @@ TEST(TextLayout, AdvanceGapLineHeightAndCodeMapping) {
   EXPECT_EQ(glyphs[2].points[1].x, 14 + 6);
   EXPECT_EQ(width, 13 + 1 + 9);
 
+  // Lower case is drawn with the upper-case glyphs (the text object turns it to upper case).
+  int16_t slot = -1;
+  ASSERT_TRUE(CreateTextObject(t.g, slot, "la", true, 0, true, 0, 1.0f, 0, 0xFFFFFF, 0));
+  EXPECT_EQ(t.g.gfx.textObjects[slot].glyphs[1].lastPoint, 4);
+  EXPECT_EQ(t.g.gfx.textObjects[slot].width, 13 + 11);
+
   // Never more than 32 characters.
   LayoutText(t.g, std::string(40, 'L'), 1.0f, glyphs, width, height);
   EXPECT_EQ(width, 32 * 13);
