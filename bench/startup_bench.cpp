@@ -1,6 +1,7 @@
 // Start-up time: from an empty window to the first frame of the title loop,
 // headless with the real data folder, in-process (median of 20 runs).
 #include <filesystem>
+#include <memory>
 
 #include "bench/bench.h"
 #include "game/shell/shell.h"
@@ -28,7 +29,8 @@ void RunStartup() {
     double t0 = NowMicroseconds();
     {
       TitleStopPlatform p;
-      GameWindow g;
+      auto window = std::make_unique<GameWindow>();
+      GameWindow& g = *window;
       std::string error;
       p.Open(PlatformOptions{}, error);
       p.g = &g;

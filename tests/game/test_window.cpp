@@ -38,7 +38,8 @@ void ScratchFolder::CopyData() const {
   fs::copy(ZARVO_SOURCE_DATA, path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-TestWindow::TestWindow(bool withData, int width, int height) : platform(std::make_unique<HeadlessPlatform>()) {
+TestWindow::TestWindow(bool withData, int width, int height)
+    : platform(std::make_unique<HeadlessPlatform>()), window(std::make_unique<GameWindow>()), g(*window) {
   if (withData) folder.CopyData();
   std::string error;
   platform->Open(PlatformOptions{}, error);

@@ -25,7 +25,8 @@ struct ScratchFolder {
 struct TestWindow {
   ScratchFolder folder;
   std::unique_ptr<HeadlessPlatform> platform;
-  GameWindow g;
+  std::unique_ptr<GameWindow> window;  // the tables are large: kept off the stack
+  GameWindow& g;
   explicit TestWindow(bool withData = true, int width = 1920, int height = 1080);
 };
 
