@@ -1,0 +1,58 @@
+// Head-up display layout: each player's five lines, the health-bar geometry, and their colours.
+#include "game/graphics/graphics.h"
+#include "game/graphics/hud.h"
+
+constexpr int32_t kHudGrey = 128 | 128 << 8 | 128 << 16;
+
+std::string DeviceName(const Player& s) {
+  switch (s.controlType) {
+    case kControlKeyboard: return "Keyboard";
+    case kControlJoystick: return s.gamepadMode ? "Gamepad" : "Joystick";
+    case kControlMouse: return "Mouse";
+    default: return "Computer";
+  }
+}
+
+// Lines 2 to 4 stack under the line above them, 2 pixels apart, at the x of line 1.
+static void CreateLineBelow(GameWindow& g, int16_t slot, int16_t above, const std::string& text,
+                            int32_t colour) {
+  const TextObject& a = g.gfx.textObjects[above];
+  int16_t s = slot;
+  CreateTextObject(g, s, text, true, static_cast<float>(a.x), true, static_cast<float>(a.y + a.height + 2),
+                   0.75f, 0, colour, 0);
+}
+
+void LayoutHud(GameWindow& g, bool visible) {
+  Graphics& x = g.gfx;
+  for (int p = 0; p < kHudPlayers; ++p) {
+    Player& s = g.players.players[p];
+    int16_t first = x.slotHud[0][p], device = x.slotHud[4][p];
+    CreateTextObject(g, first, FormatGrouped(s.score, 1), false, p / 4.0f, false, 0, 1.0f, 0, s.colour, 0);
+    CreateLineBelow(g, x.slotHud[1][p], x.slotHud[0][p], "Press F" + std::to_string(p + 1) + " to join", s.colour);
+    CreateLineBelow(g, x.slotHud[2][p], x.slotHud[1][p], DeviceName(s), s.colour);
+    CreateLineBelow(g, x.slotHud[3][p], x.slotHud[2][p], " ", s.colour);
+    CreateTextObject(g, device, DeviceName(s), true, 0, true, 0, 1.0f, 0, s.colour, 0);
+    for (int i = 0; i < kHudLines; ++i) x.textObjects[x.slotHud[i][p]].visible = (visible && i < 4) ? -1 : 0;
+    s.healthBarX = x.textObjects[x.slotHud[0][p]].x;
+  }
+  g.hud.healthBarScale = 0.2f * static_cast<float>(x.fontGlyphs[kLineHeightGlyph].advance);
+  const TextObject& bottom = x.textObjects[x.slotHud[3][0]];
+  g.hud.statusLineY = bottom.y + bottom.height + 1;
+}
+
+void SetHudColour(GameWindow& g, int p, int32_t colour) {
+  for (int i = 0; i < kHudLines; ++i) g.gfx.textObjects[g.gfx.slotHud[i][p]].colour = colour;
+}
+
+void GreyOutHud(GameWindow& g, int p) {
+  Graphics& x = g.gfx;
+  x.textObjects[x.slotHud[0][p]].colour = kHudGrey;
+  for (int i = 1; i <= 3; ++i) {
+    x.textObjects[x.slotHud[i][p]].colour = kHudGrey;
+    RemoveTextObject(g, x.slotHud[i][p]);
+  }
+}
+
+void ShowHudWeaponLines(GameWindow& g, int p, bool visible) {
+  for (int i = 2; i <= 3; ++i) g.gfx.textObjects[g.gfx.slotHud[i][p]].visible = visible ? -1 : 0;
+}
