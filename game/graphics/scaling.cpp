@@ -1,5 +1,6 @@
 // The scaling pass after every asset load: virtual units become window pixels.
 #include "game/graphics/graphics.h"
+#include "game/world/world.h"
 
 // Speeds of the ship rules scale like the ship; the junk speed cap follows from
 // the scaled ship limit.
@@ -18,6 +19,7 @@ static void (*const kTableScalers[])(GameWindow&) = {
     ScaleFont,
     ScaleShipRules,
     ScaleShipShapes,
+    ScaleExplosionShapes,
 };
 
 void ScaleShapesToScreen(GameWindow& g) {

@@ -2,12 +2,9 @@
 #include "game/world/world.h"
 
 void LoadJunk(GameWindow&) {}
-void LoadExplosionShapes(GameWindow&) {}
 void LoadEnemies(GameWindow&) {}
 void LoadGravityMap(GameWindow&) {}
 
-void SpawnExplosion(GameWindow&, int, float, float, float, int) {}
-float ExplosionShapeFirstY(const GameWindow&, int) { return -10.0f; }
 void GravityAt(const GameWindow&, float, float, float& gx, float& gy) { gx = gy = 0; }
 void ResetJunkField(GameWindow&) {}
 void MoveJunk(GameWindow&) {}
@@ -16,8 +13,6 @@ void ClearEnemies(GameWindow& g) { g.world.enemyTimer = 30000; }
 void UpdateEnemies(GameWindow&) {}
 void DrawEnemies(GameWindow&) {}
 void EnemySchedule(GameWindow&) {}
-void UpdateExplosions(GameWindow&) {}
-void ClearExplosions(GameWindow&) {}
 void CollideShips(GameWindow&) {}
 void CollideShots(GameWindow&) {}
 void CollideEnemies(GameWindow&) {}
