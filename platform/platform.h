@@ -103,6 +103,8 @@ class Platform {
   virtual bool OpenAudio(std::string& error) = 0;
   virtual void CloseAudio() = 0;
   virtual bool LoadSound(int number, const std::string& path) = 0;
+  // Gives number its own playback of the data already loaded for source.
+  virtual bool ShareSound(int number, int source) = 0;
   virtual void UnloadSounds() = 0;
   // volume: hundredths of a decibel, -10000..0; pan: -10000 (left)..10000 (right)
   virtual void PlaySound(int number, int volume, int pan, bool loop) = 0;

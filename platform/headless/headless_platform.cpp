@@ -148,30 +148,41 @@ bool HeadlessPlatform::OpenAudio(std::string& error) {
   return audioAvailable;
 }
 
-// Length of a PCM wave file in milliseconds, from its header; 0 when unreadable.
+static uint32_t LittleEndian(const char* b, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[i]);
+  return v;
+}
+
+// Length of a PCM wave file in milliseconds; 0 when the file is not a PCM wave
+// or is shorter than its header says (such a sound stays silent).
 static int64_t WaveLengthMs(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return 0;
+  const int64_t fileSize = f.tellg();
+  f.seekg(0);
   char hdr[12];
   if (!f.read(hdr, 12) || std::string(hdr, 4) != "RIFF" || std::string(hdr + 8, 4) != "WAVE") return 0;
-  uint32_t byteRate = 0;
+  uint32_t byteRate = 0, blockAlign = 0;
   char chunk[8];
   while (f.read(chunk, 8)) {
-    uint32_t size = static_cast<unsigned char>(chunk[4]) | static_cast<unsigned char>(chunk[5]) << 8 |
-                    static_cast<unsigned char>(chunk[6]) << 16 |
-                    static_cast<uint32_t>(static_cast<unsigned char>(chunk[7])) << 24;
+    const int64_t size = LittleEndian(chunk + 4, 4);
+    const int64_t bodyStart = f.tellg();
+    if (bodyStart + size > fileSize) return 0;  // truncated
     std::string id(chunk, 4);
     if (id == "fmt ") {
       char fmt[16];
       if (size < 16 || !f.read(fmt, 16)) return 0;
-      byteRate = static_cast<unsigned char>(fmt[8]) | static_cast<unsigned char>(fmt[9]) << 8 |
-                 static_cast<unsigned char>(fmt[10]) << 16 |
-                 static_cast<uint32_t>(static_cast<unsigned char>(fmt[11])) << 24;
-      f.seekg(size - 16 + (size & 1), std::ios::cur);
+      const uint32_t format = LittleEndian(fmt, 2), channels = LittleEndian(fmt + 2, 2);
+      const uint32_t bits = LittleEndian(fmt + 14, 2);
+      byteRate = LittleEndian(fmt + 8, 4);
+      blockAlign = LittleEndian(fmt + 12, 2);
+      if (format != 1 || channels < 1 || channels > 2 || (bits != 8 && bits != 16) || blockAlign == 0) return 0;
     } else if (id == "data") {
-      return byteRate ? static_cast<int64_t>(size) * 1000 / byteRate : 0;
-    } else {
-      f.seekg(size + (size & 1), std::ios::cur);
+      if (!byteRate || size < blockAlign) return 0;
+      return std::max<int64_t>(1, size * 1000 / byteRate);
     }
+    f.seekg(bodyStart + size + (size & 1));
   }
   return 0;
 }
@@ -188,6 +199,15 @@ bool HeadlessPlatform::LoadSound(int number, const std::string& path) {
   loadedSounds[number] = true;
   playingUntil[number] = 0;
   lengths[number] = length;
+  return true;
+}
+
+bool HeadlessPlatform::ShareSound(int number, int source) {
+  if (!loadedSounds.count(source)) return false;
+  sounds.push_back({clock, "share", number, 0, 0, false, std::to_string(source)});
+  loadedSounds[number] = true;
+  playingUntil[number] = 0;
+  lengths[number] = lengths[source];
   return true;
 }
 

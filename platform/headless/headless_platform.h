@@ -16,12 +16,12 @@ struct ScriptEvent {
 // Everything the game asked the sound device to do, in order.
 struct SoundRecord {
   int64_t time = 0;    // virtual milliseconds
-  std::string action;  // "load", "play", "stop"
+  std::string action;  // "load", "share", "play", "stop"
   int number = 0;
   int volume = 0;
   int pan = 0;
   bool loop = false;
-  std::string path;  // for "load"
+  std::string path;  // for "load"; the source number for "share"
 };
 
 class HeadlessPlatform : public Platform {
@@ -58,6 +58,7 @@ class HeadlessPlatform : public Platform {
   bool OpenAudio(std::string& error) override;
   void CloseAudio() override {}
   bool LoadSound(int number, const std::string& path) override;
+  bool ShareSound(int number, int source) override;
   void UnloadSounds() override;
   void PlaySound(int number, int volume, int pan, bool loop) override;
   void StopSound(int number) override;

@@ -256,8 +256,10 @@ class SdlPlatform : public Platform {
 
   bool OpenAudio(std::string& error) override {
     if (audioOpen) return true;
+    // A wave file shorter than its header says is refused rather than played in part.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-      error = Mix_GetError();
+      error = SDL_GetError();
       return false;
     }
     audioOpen = true;
@@ -271,21 +273,27 @@ class SdlPlatform : public Platform {
     audioOpen = false;
   }
   bool LoadSound(int number, const std::string& path) override {
-    if (!audioOpen || number < 0) return false;
+    if (!audioOpen || number < 0 || !IsRiffWave(path)) return false;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) return false;
-    if (chunks.count(number)) Mix_FreeChunk(chunks[number]);
-    chunks[number] = chunk;
-    if (number >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(number + 1);
-    return true;
+    owned.push_back(chunk);
+    return Assign(number, chunk);
+  }
+  bool ShareSound(int number, int source) override {
+    auto it = chunks.find(source);
+    if (!audioOpen || number < 0 || it == chunks.end()) return false;
+    return Assign(number, it->second);
   }
   void UnloadSounds() override {
     if (!audioOpen) return;
     Mix_HaltChannel(-1);
-    for (auto& [n, c] : chunks) Mix_FreeChunk(c);
+    for (Mix_Chunk* c : owned) Mix_FreeChunk(c);
+    owned.clear();
     chunks.clear();
   }
   // Each sound number owns one mixer channel, so playing it again restarts it.
+  // Volume is in hundredths of a decibel; the pan keeps the near side at full
+  // level and lowers the far side in proportion, as a balance control does.
   void PlaySound(int number, int volume, int pan, bool loop) override {
     auto it = chunks.find(number);
     if (!audioOpen || it == chunks.end()) return;
@@ -321,7 +329,24 @@ class SdlPlatform : public Platform {
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
   std::vector<SDL_Joystick*> sticks;
   bool audioOpen = false;
-  std::map<int, Mix_Chunk*> chunks;
+  std::map<int, Mix_Chunk*> chunks;  // by sound number; shared numbers point at the same chunk
+  std::vector<Mix_Chunk*> owned;     // every chunk loaded, freed once by UnloadSounds
+
+  // Only RIFF wave files are sounds: the mixer would otherwise guess at other formats.
+  static bool IsRiffWave(const std::string& path) {
+    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+    if (!f) return false;
+    char hdr[12] = {};
+    bool ok = SDL_RWread(f, hdr, 1, 12) == 12 && SDL_memcmp(hdr, "RIFF", 4) == 0 && SDL_memcmp(hdr + 8, "WAVE", 4) == 0;
+    SDL_RWclose(f);
+    return ok;
+  }
+  bool Assign(int number, Mix_Chunk* chunk) {
+    if (number >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(number + 1);
+    Mix_HaltChannel(number);
+    chunks[number] = chunk;
+    return true;
+  }
 };
 
 }  // namespace
