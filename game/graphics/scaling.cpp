@@ -19,7 +19,7 @@ static void (*const kTableScalers[])(GameWindow&) = {
     ScaleFont,
     ScaleShipRules,
     ScaleShipShapes,
-    ScaleExplosionShapes,
+    ScaleJunkTypes,
 };
 
 void ScaleShapesToScreen(GameWindow& g) {

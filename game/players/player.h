@@ -8,6 +8,10 @@
 
 constexpr int kMaxPlayers = 4;
 
+struct HullPoint {
+  float x = 0, y = 0;  // window pixels
+};
+
 // Control types of a player.
 constexpr int16_t kControlKeyboard = 0;
 constexpr int16_t kControlJoystick = 1;
@@ -42,7 +46,7 @@ struct Player {
   int32_t healthBarX = 0;
   std::vector<CanvasPoint> shipPoints;   // outline as last drawn
   std::vector<CanvasPoint> flamePoints;  // flame as last drawn
-  CanvasPoint hullPoints[3] = {};        // collision triangle this frame
+  HullPoint hullPoints[3] = {};          // collision triangle this frame
   int16_t hullReady = 0;
   float shipRadius = 0;
   float boxLeft = 0, boxRight = 0, boxBottom = 0, boxTop = 0;

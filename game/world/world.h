@@ -1,9 +1,12 @@
 // Procedures of the world subsystem (junk, gravity, enemies, explosions), grouped by file.
 #pragma once
+#include <functional>
+#include <string>
+
 #include "game/shell/game_window.h"
 
 // world_stubs.cpp (each moves to its own file when it is built)
-void LoadJunk(GameWindow& g);
+void LoadExplosionShapes(GameWindow& g);
 void LoadEnemies(GameWindow& g);
 void LoadGravityMap(GameWindow& g);
 
@@ -11,28 +14,75 @@ void LoadGravityMap(GameWindow& g);
 bool SegmentsCrossTest(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy);
 
 // world_stubs.cpp (play-time calls of parts not built yet)
+void SpawnExplosion(GameWindow& g, int kind, float x, float y, float size, int owner);
+float ExplosionShapeFirstY(const GameWindow& g, int kind);  // y of point 0 of an explosion shape
 void GravityAt(const GameWindow& g, float x, float y, float& gx, float& gy);
-void ResetJunkField(GameWindow& g);
-void MoveJunk(GameWindow& g);
-void DrawJunk(GameWindow& g);
 void ClearEnemies(GameWindow& g);
 void UpdateEnemies(GameWindow& g);
 void DrawEnemies(GameWindow& g);
-void EnemySchedule(GameWindow& g);
-void CollideShips(GameWindow& g);
-void CollideShots(GameWindow& g);
-void CollideEnemies(GameWindow& g);
-
-// explosion_shapes.cpp
-void LoadExplosionShapes(GameWindow& g);
-void ScaleExplosionShapes(GameWindow& g);
-float ExplosionShapeFirstY(const GameWindow& g, int kind);  // y of point 0 of an explosion shape, pixels
-
-// explosions.cpp
-// Starts an explosion of shape kind at (x, y) with starting scale size, plus its
-// copies across the edges when they wrap. owner: player credited with its blast, -1 = none.
-void SpawnExplosion(GameWindow& g, int kind, float x, float y, float size, int owner);
-void StartExplosion(GameWindow& g, int kind, float x, float y, float size, int owner);  // one, no copies
-void UpdateExplosions(GameWindow& g);  // also sets the time scale for the next frame
+void UpdateExplosions(GameWindow& g);
 void ClearExplosions(GameWindow& g);
-void ExplosionBlast(GameWindow& g, int slot);
+void CollideShots(GameWindow& g);
+
+// What the collision tests need of an enemy ship slot.
+constexpr int kEnemySlots = 4;
+struct CollisionBox {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+struct EnemyContact {
+  bool active = false;
+  float x = 0, y = 0;
+  CollisionBox box;
+  const CanvasPoint* outline = nullptr;  // outline as last drawn, points 0..closeIndex
+  int closeIndex = -1;
+};
+
+// world_stubs.cpp (enemy ships, until they are built)
+int16_t LastEnemyType(const GameWindow& g);  // -1 when no enemy types are loaded
+float EnemyTypeAppearChance(const GameWindow& g, int16_t type);
+float EnemyTypeMinLevel(const GameWindow& g, int16_t type);
+void SpawnEnemy(GameWindow& g, int16_t type);
+void SetAllEnemyShipTargetChances(GameWindow& g, float chance);
+EnemyContact EnemyContactOf(const GameWindow& g, int slot);
+void EnemyLeaves(GameWindow& g, int slot);
+void HitEnemy(GameWindow& g, int slot, int attacker, float damage);
+
+// junk_types.cpp
+void LoadJunk(GameWindow& g);  // colours and every tree; ends the program when there is no junk
+void LoadJunkTree(GameWindow& g, const std::string& rootName);
+// Reads one .Junk file into junkTypes[index]; returns the name of the next file of the tree.
+std::string ReadJunkFile(GameWindow& g, const std::string& fileName, int index, int firstIndex);
+void ScaleJunkTypes(GameWindow& g);
+
+// junk_field.cpp
+void ResetJunkField(GameWindow& g);
+void SpawnWave(GameWindow& g, int count);
+void SplitJunkPiece(GameWindow& g, int slot);
+void SpawnChildPiece(GameWindow& g, int type, int parent);
+float RandomJunkSpin(GameWindow& g, float factor);  // random x 2pi x factor, random sign
+void PlaceJunkOutline(JunkPiece& j);  // screenPoints from the model points, angle and centre
+void SetJunkBox(JunkPiece& j);
+
+// junk_motion.cpp
+void MoveJunk(GameWindow& g);  // ends with the wave check when the field is empty
+void DrawJunk(GameWindow& g);
+
+// levels.cpp
+void WaveCheck(GameWindow& g);
+void EnemySchedule(GameWindow& g);
+int CountActiveJunk(const GameWindow& g);
+// Draws index floor(rnd x count) until a fresh draw is at most chance(index);
+// -1 when count is 0 or 1001 draws accept nothing.
+int16_t DrawAcceptedIndex(GameWindow& g, int count, const std::function<float(int16_t)>& chance);
+
+// collision_helpers.cpp
+void ComputeHull(GameWindow& g, int p);
+void EnsureHull(GameWindow& g, int p);  // computes the hull unless this frame's is ready
+bool SegmentCrossesHull(float ax, float ay, float bx, float by, const Player& s);
+bool OutlineCrossesHull(const CanvasPoint* outline, int closeIndex, const Player& s);
+bool HullsCross(const Player& p, const Player& q);
+bool SegmentMayTouchBox(float ax, float ay, float bx, float by, const CollisionBox& box);
+
+// collisions.cpp
+void CollideShips(GameWindow& g);
+void CollideEnemies(GameWindow& g);
