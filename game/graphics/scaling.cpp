@@ -20,6 +20,7 @@ static void (*const kTableScalers[])(GameWindow&) = {
     ScaleShipRules,
     ScaleShipShapes,
     ScaleJunkTypes,
+    ScaleExplosionShapes,
 };
 
 void ScaleShapesToScreen(GameWindow& g) {

@@ -4,8 +4,6 @@
 
 // players_stubs.cpp (each moves to its own file when it is built)
 void LoadWeapons(GameWindow& g);
-void StartSound(GameWindow& g);
-void LoadSounds(GameWindow& g);
 
 // players_stubs.cpp (play-time calls of parts not built yet)
 int16_t CreateWeapon(GameWindow& g, int16_t type, float x, float y, float vx, float vy);  // instance or -1
@@ -17,8 +15,6 @@ void UpdateShots(GameWindow& g);
 void ClearPickupsAndShots(GameWindow& g);
 void SpawnFreePickup(GameWindow& g);
 int16_t ChooseRandomWeapon(GameWindow& g);
-void PlaySound(GameWindow& g, int number, float x);
-void SetThrustLoop(GameWindow& g, bool on);
 
 // ship_flight.cpp
 bool WeaponsInUse(const GameWindow& g);
@@ -43,3 +39,10 @@ void DamageShip(GameWindow& g, int victim, int killer, float damage);
 // Takes damage from a junk piece; a destroyed piece may drop a pickup, scores for
 // the attacker (-1 = none), explodes and splits into its children.
 void HitJunkPiece(GameWindow& g, int slot, int attacker, float damage);
+
+// sound.cpp
+void StartSound(GameWindow& g);
+void LoadSounds(GameWindow& g);
+// x: play-area x in window pixels, for the stereo pan.
+void PlaySound(GameWindow& g, int number, float x);
+void SetThrustLoop(GameWindow& g, bool on);

@@ -2,8 +2,6 @@
 #include "game/players/players.h"
 
 void LoadWeapons(GameWindow&) {}
-void StartSound(GameWindow&) {}
-void LoadSounds(GameWindow&) {}
 
 int16_t CreateWeapon(GameWindow&, int16_t, float, float, float, float) { return -1; }
 void GiveWeapon(GameWindow&, int, int16_t, bool) {}
@@ -14,5 +12,3 @@ void UpdateShots(GameWindow&) {}
 void ClearPickupsAndShots(GameWindow&) {}
 void SpawnFreePickup(GameWindow&) {}
 int16_t ChooseRandomWeapon(GameWindow&) { return 0; }
-void PlaySound(GameWindow&, int, float) {}
-void SetThrustLoop(GameWindow&, bool) {}

@@ -6,7 +6,6 @@
 #include "game/shell/game_window.h"
 
 // world_stubs.cpp (each moves to its own file when it is built)
-void LoadExplosionShapes(GameWindow& g);
 void LoadEnemies(GameWindow& g);
 void LoadGravityMap(GameWindow& g);
 
@@ -14,14 +13,10 @@ void LoadGravityMap(GameWindow& g);
 bool SegmentsCrossTest(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy);
 
 // world_stubs.cpp (play-time calls of parts not built yet)
-void SpawnExplosion(GameWindow& g, int kind, float x, float y, float size, int owner);
-float ExplosionShapeFirstY(const GameWindow& g, int kind);  // y of point 0 of an explosion shape
 void GravityAt(const GameWindow& g, float x, float y, float& gx, float& gy);
 void ClearEnemies(GameWindow& g);
 void UpdateEnemies(GameWindow& g);
 void DrawEnemies(GameWindow& g);
-void UpdateExplosions(GameWindow& g);
-void ClearExplosions(GameWindow& g);
 void CollideShots(GameWindow& g);
 
 // What the collision tests need of an enemy ship slot.
@@ -86,3 +81,17 @@ bool SegmentMayTouchBox(float ax, float ay, float bx, float by, const CollisionB
 // collisions.cpp
 void CollideShips(GameWindow& g);
 void CollideEnemies(GameWindow& g);
+
+// explosion_shapes.cpp
+void LoadExplosionShapes(GameWindow& g);
+void ScaleExplosionShapes(GameWindow& g);
+float ExplosionShapeFirstY(const GameWindow& g, int kind);  // y of point 0 of an explosion shape, pixels
+
+// explosions.cpp
+// Starts an explosion of shape kind at (x, y) with starting scale size, plus its
+// copies across the edges when they wrap. owner: player credited with its blast, -1 = none.
+void SpawnExplosion(GameWindow& g, int kind, float x, float y, float size, int owner);
+void StartExplosion(GameWindow& g, int kind, float x, float y, float size, int owner);  // one, no copies
+void UpdateExplosions(GameWindow& g);  // also sets the time scale for the next frame
+void ClearExplosions(GameWindow& g);
+void ExplosionBlast(GameWindow& g, int slot);

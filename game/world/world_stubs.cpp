@@ -1,18 +1,13 @@
 // World loaders the start-up calls before their subsystem is built.
 #include "game/world/world.h"
 
-void LoadExplosionShapes(GameWindow&) {}
 void LoadEnemies(GameWindow&) {}
 void LoadGravityMap(GameWindow&) {}
 
-void SpawnExplosion(GameWindow&, int, float, float, float, int) {}
-float ExplosionShapeFirstY(const GameWindow&, int) { return -10.0f; }
 void GravityAt(const GameWindow&, float, float, float& gx, float& gy) { gx = gy = 0; }
 void ClearEnemies(GameWindow& g) { g.world.enemyTimer = 30000; }
 void UpdateEnemies(GameWindow&) {}
 void DrawEnemies(GameWindow&) {}
-void UpdateExplosions(GameWindow&) {}
-void ClearExplosions(GameWindow&) {}
 void CollideShots(GameWindow&) {}
 
 int16_t LastEnemyType(const GameWindow&) { return -1; }
