@@ -151,3 +151,34 @@ TEST(Program, BrokenResolutionFileIsReportedInTheCrashLog) {
   EXPECT_NE(log.find("resolution.txt"), std::string::npos) << log;
   EXPECT_NE(err.find("resolution.txt"), std::string::npos) << err;
 }
+
+// Broken data files met during start-up end the program through the crash log,
+// with a message naming the file; never a crash.
+TEST(Program, BrokenStartUpFilesAreReportedInTheCrashLog) {
+  struct Case {
+    const char* file;
+    const char* text;
+  } cases[] = {
+      {"zarvo.ini", "Default.Controls\r\nDefault.cfg\r\nbig\r\n"},
+      {"Configs/Default.cfg", "Short style\r\n1\r\n2\r\n"},
+      {"Objects/PlayerShip1.2do", "5\r\n0,-10\r\n7,8\r\n"},
+      {"Font/065.char.2do", "17\r\n0,0\r\n1,1\r\n2,2\r\n3,3\r\n4,4\r\n5,5\r\n6,6\r\n7,7\r\n8,8\r\n"
+                            "9,9\r\n0,1\r\n0,2\r\n0,3\r\n0,4\r\n0,5\r\n0,6\r\n0,7\r\n0,8\r\n"},
+      {"Theme.txt", "x\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder f;
+    f.CopyData();
+    f.Write("resolution.txt", "1024\r\n768\r\n32\r\n1024 * 768 * 32\r\n");
+    f.Write(c.file, c.text);
+    std::string err;
+    int rc = RunGameExe("--headless --data " + f.path.string() + " --frames 300 notest", &err);
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(rc, 1) << err;
+    std::string log = f.Read("crashlog.txt");
+    std::string name = std::filesystem::path(c.file).filename().string();
+    EXPECT_EQ(log.rfind("This data was created the last time zarvo encountered an error.\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find(name), std::string::npos) << log;
+    EXPECT_NE(err.find(name), std::string::npos) << err;
+  }
+}
