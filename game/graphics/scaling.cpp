@@ -1,5 +1,6 @@
 // The scaling pass after every asset load: virtual units become window pixels.
 #include "game/graphics/graphics.h"
+#include "game/players/players.h"
 #include "game/world/world.h"
 
 // Speeds of the ship rules scale like the ship; the junk speed cap follows from
@@ -20,6 +21,7 @@ static void (*const kTableScalers[])(GameWindow&) = {
     ScaleShipRules,
     ScaleShipShapes,
     ScaleJunkTypes,
+    ScaleWeaponTypes,
     ScaleExplosionShapes,
 };
 

@@ -29,6 +29,8 @@ float SmallestOfFour(float a, float b, float c, float d);
 // Heading of the vector (dx, dy): 0 up, clockwise, from -pi/2 up to 3pi/2.
 float HeadingOf(float dx, float dy);
 
-// fire_request_stub.cpp (until weapon instances exist)
+// weapons.cpp
 void RequestFire(GameWindow& g, int p, int slot);  // trigger of weaponSlot[slot] when not -1
+
+// items.cpp
 float ThrustItemFactor(GameWindow& g, int p);      // thrust booster of the item carried; 1 without one

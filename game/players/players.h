@@ -1,20 +1,8 @@
 // Procedures of the players-and-combat subsystem, grouped by file.
 #pragma once
+#include <string>
+
 #include "game/shell/game_window.h"
-
-// players_stubs.cpp (each moves to its own file when it is built)
-void LoadWeapons(GameWindow& g);
-
-// players_stubs.cpp (play-time calls of parts not built yet)
-int16_t CreateWeapon(GameWindow& g, int16_t type, float x, float y, float vx, float vy);  // instance or -1
-void GiveWeapon(GameWindow& g, int p, int16_t instance, bool asPickup);
-void ReleaseWeapon(GameWindow& g, int16_t instance);
-void SetWeaponTimeLeft(GameWindow& g, int16_t instance, float ms);
-void UpdateWeapons(GameWindow& g);
-void UpdateShots(GameWindow& g);
-void ClearPickupsAndShots(GameWindow& g);
-void SpawnFreePickup(GameWindow& g);
-int16_t ChooseRandomWeapon(GameWindow& g);
 
 // ship_flight.cpp
 bool WeaponsInUse(const GameWindow& g);
@@ -46,3 +34,35 @@ void LoadSounds(GameWindow& g);
 // x: play-area x in window pixels, for the stereo pan.
 void PlaySound(GameWindow& g, int number, float x);
 void SetThrustLoop(GameWindow& g, bool on);
+
+// weapon_types.cpp
+void LoadWeapons(GameWindow& g);
+// Reads one weapon file into weapon type index and its shot file into shot type index.
+void LoadWeaponType(GameWindow& g, const std::string& fileName, int index);
+void ScaleWeaponTypes(GameWindow& g);
+
+// weapons.cpp
+// A new floating pickup of a weapon type; x = -1 asks for a random place and
+// speed. -1 when all 32 instances are in use or the type is not defined.
+int16_t CreateWeapon(GameWindow& g, int16_t type, float x, float y, float vx, float vy);
+void GiveWeapon(GameWindow& g, int p, int16_t instance, bool asPickup);
+void ReleaseWeapon(GameWindow& g, int16_t instance);  // below 0: nothing
+void SetWeaponTimeLeft(GameWindow& g, int16_t instance, float ms);
+void UpdateWeapons(GameWindow& g);
+void FireVolley(GameWindow& g, int16_t instance, int p);
+int16_t ChooseRandomWeapon(GameWindow& g);
+void SpawnFreePickup(GameWindow& g);
+void ClearPickupsAndShots(GameWindow& g);  // game start: no pickups, no shots
+
+// items.cpp
+void ApplyItem(GameWindow& g, int16_t instance);  // once per frame while carried
+void UndoItem(GameWindow& g, int16_t instance);   // at its release
+
+// pickups.cpp
+void UpdatePickup(GameWindow& g, int16_t instance);
+
+// shots.cpp
+// weapon: the instance firing it, -1 for none (enemy shots). Result the shot, -1 when all 201 are taken.
+int16_t CreateShot(GameWindow& g, int16_t weapon, int16_t type, float angle, float x, float y, float vx, float vy);
+void UpdateShots(GameWindow& g);
+void EndShot(GameWindow& g, int shot, bool hit);  // hit false: its lifetime ran out

@@ -18,6 +18,8 @@ void ClearEnemies(GameWindow& g);
 void UpdateEnemies(GameWindow& g);
 void DrawEnemies(GameWindow& g);
 void CollideShots(GameWindow& g);
+// The hit test of one active shot, its outcome included (damage, pushes, shots ended): true on a hit.
+bool ShotHitTest(GameWindow& g, int shot);
 
 // What the collision tests need of an enemy ship slot.
 constexpr int kEnemySlots = 4;

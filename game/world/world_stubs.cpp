@@ -9,6 +9,7 @@ void ClearEnemies(GameWindow& g) { g.world.enemyTimer = 30000; }
 void UpdateEnemies(GameWindow&) {}
 void DrawEnemies(GameWindow&) {}
 void CollideShots(GameWindow&) {}
+bool ShotHitTest(GameWindow&, int) { return false; }
 
 int16_t LastEnemyType(const GameWindow&) { return -1; }
 float EnemyTypeAppearChance(const GameWindow&, int16_t) { return 0; }
