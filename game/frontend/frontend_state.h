@@ -4,5 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "game/graphics/graphics_state.h"
+#include "game/players/player.h"
+
 struct FrontEnd {
+  // Set when the player joins, cleared at game start: only these players' scores
+  // count for the high scores and the verdict.
+  int16_t tookPart[kMaxPlayers] = {};
+  std::string highScoreTexts[kHighScoreLines];  // text of each high-score line while shown, else ""
 };

@@ -4,8 +4,3 @@
 // Without a menu, Escape goes straight to the exit question.
 bool ShowGameMenu(GameWindow&) { return true; }
 void RunConsole(GameWindow&) {}
-void ShowMessageOfTheDay(GameWindow&) {}
-void ShowHighScores(GameWindow&) {}
-void RemoveHighScores(GameWindow&) {}
-void UpdateHighScores(GameWindow&) {}
-void AnnounceWinner(GameWindow&) {}

@@ -9,6 +9,7 @@ void JoinPlayer(GameWindow& g, int p) {
   s.thrusting = s.turningLeft = s.turningRight = 0;
   s.alive = 0;
   s.joined = -1;
+  g.front.tookPart[p] = -1;
   s.lives = g.settings.style.startLives;
   s.score = 0;
   s.pointsToBonus = g.settings.style.bonusShipEvery;

@@ -24,6 +24,7 @@ void StartGame(GameWindow& g) {
   RemoveHighScores(g);
   RemoveTextObject(g, gfx.slotMotd);
   ReadControlSet(g);
+  for (int16_t& tookPart : g.front.tookPart) tookPart = 0;
   for (int p = 0; p < kMaxPlayers; ++p)
     if (g.players.playersMask & (1 << p)) JoinPlayer(g, p);
   for (Player& pl : g.players.players) {

@@ -1,0 +1,135 @@
+// The high-score table of each theme: HighScores.txt, the merge at the end of a game, the title display.
+#include "common/atomic_file.h"
+#include "common/data_error.h"
+#include "common/paths.h"
+#include "common/rounding.h"
+#include "common/text_fields.h"
+#include "game/frontend/frontend.h"
+#include "game/graphics/graphics.h"
+#include "game/graphics/hud.h"
+#include "game/shell/settings.h"
+
+constexpr HighScoreTable kDefaultScores = {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000};
+constexpr int32_t kWhite = 0xFFFFFF;
+
+std::string HighScoresPath(const GameWindow& g) {
+  const std::string theme = CurrentThemeFolderName(g);
+  return ResolvePath(g.programFolder, theme.empty() ? "HighScores.txt" : theme + "\\HighScores.txt");
+}
+
+// A table that cannot be written (a read-only folder) is not worth ending the game for.
+static void WriteHighScores(const std::string& path, const HighScoreTable& table) {
+  FieldWriter w;
+  for (int32_t score : table) WriteIntLine(w, score);
+  try {
+    SaveFieldFile(w, path);
+  } catch (const DataError&) {
+  }
+}
+
+// One entry per line: a whole number, blanks around it allowed.
+static bool ParseScoreLine(const std::string& line, int32_t& out) {
+  size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  size_t last = line.find_last_not_of(" \t");
+  double value = 0;
+  if (!ParseNumberText(line.substr(first, last - first + 1), value)) return false;
+  return RoundHalfEvenChecked(value, INT32_MIN, INT32_MAX, out);
+}
+
+HighScoreTable ReadHighScores(const GameWindow& g) {
+  const std::string path = HighScoresPath(g);
+  std::string text;
+  if (!FileExists(path)) {
+    WriteHighScores(path, kDefaultScores);
+    return kDefaultScores;
+  }
+  if (!ReadWholeFile(path, text)) return kDefaultScores;  // there but unreadable: left alone
+  HighScoreTable table = kDefaultScores;
+  bool repaired = false;
+  size_t pos = 0;
+  for (int i = 0; i < kHighScoreLines; ++i) {
+    std::string line;
+    if (pos < text.size()) {
+      size_t end = text.find_first_of("\r\n", pos);
+      if (end == std::string::npos) end = text.size();
+      line = text.substr(pos, end - pos);
+      pos = end;
+      if (pos < text.size() && text[pos] == '\r') ++pos;
+      if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    if (!ParseScoreLine(line, table[i])) {
+      table[i] = kDefaultScores[i];
+      repaired = true;
+    }
+  }
+  if (repaired) WriteHighScores(path, table);
+  return table;
+}
+
+// Repeated selection over the old places first, then the players: the largest
+// value of 0 or more wins a position, the first place among equals.
+HighScoreTable MergeHighScores(const HighScoreTable& table, const std::array<int32_t, kMaxPlayers>& scores) {
+  constexpr int kPlaces = kHighScoreLines + kMaxPlayers;
+  int32_t work[kPlaces];
+  for (int i = 0; i < kHighScoreLines; ++i) work[i] = table[i];
+  for (int p = 0; p < kMaxPlayers; ++p) work[kHighScoreLines + p] = scores[p];
+  HighScoreTable result{};
+  for (int32_t& position : result) {
+    int best = -1;
+    for (int i = 0; i < kPlaces; ++i)
+      if (work[i] > -1 && (best < 0 || work[i] > work[best])) best = i;
+    if (best < 0) {
+      position = -1;
+      continue;
+    }
+    position = work[best];
+    work[best] = -1000;
+  }
+  return result;
+}
+
+// A player who did not take part in this game keeps the score of an earlier
+// one; that score is not merged a second time.
+void UpdateHighScores(GameWindow& g) {
+  std::array<int32_t, kMaxPlayers> scores;
+  for (int p = 0; p < kMaxPlayers; ++p) {
+    const Player& s = g.players.players[p];
+    scores[p] = g.front.tookPart[p] ? s.score : -1;
+  }
+  WriteHighScores(HighScoresPath(g), MergeHighScores(ReadHighScores(g), scores));
+}
+
+// The lines take free dynamic slots; each remembers its text, so that a slot
+// freed by its lifetime and taken by another text is not removed with the table.
+void ShowHighScores(GameWindow& g) {
+  Graphics& x = g.gfx;
+  x.textObjects[x.slotGameOver].visible = 0;
+  RemoveHighScores(g);
+  const HighScoreTable table = ReadHighScores(g);
+  int16_t above = x.textObjects[x.slotMotd].inUse ? x.slotMotd : -1;
+  for (int i = 0; i < kHighScoreLines; ++i) {
+    int16_t slot = -1;
+    const std::string text = FormatGrouped(table[i], 4);
+    bool ok = i == 0 ? CreateTextObject(g, slot, text, false, -1, false, 0.2f, 2.5f, 7000, kWhite, 1)
+                     : CreateTextObject(g, slot, text, false, -1, false, 0.2f, 2.0f, 7000 - 100 * i,
+                                        g.world.junkColour1, 0);
+    x.highScoreSlots[i] = slot;
+    if (!ok) continue;
+    g.front.highScoreTexts[i] = x.textObjects[slot].text;
+    PlaceTextBelow(g, above, slot);
+    above = slot;
+  }
+}
+
+void RemoveHighScores(GameWindow& g) {
+  for (int i = 0; i < kHighScoreLines; ++i) {
+    std::string& text = g.front.highScoreTexts[i];
+    const int16_t slot = g.gfx.highScoreSlots[i];
+    if (!text.empty() && slot >= 0 && slot < kMaxTextObjects) {
+      const TextObject& t = g.gfx.textObjects[slot];
+      if (t.inUse && t.text == text) RemoveTextObject(g, slot);
+    }
+    text.clear();
+  }
+}
