@@ -71,6 +71,14 @@ void KeepLoadedWeaponSounds(GameWindow& g) {
   for (ShotType& t : w.shotTypes) KeepIfLoaded(g, t.hitSound);
 }
 
+void NumberExplosionSounds(GameWindow& g) {
+  for (ExplosionShape& e : g.world.explosions.explosionShapes) e.sound = AddDefinitionSound(g, e.soundFile);
+}
+
+void KeepLoadedExplosionSounds(GameWindow& g) {
+  for (ExplosionShape& e : g.world.explosions.explosionShapes) KeepIfLoaded(g, e.sound);
+}
+
 // Loads every numbered file once; numbers naming a file already loaded share its data.
 void LoadTable(GameWindow& g) {
   Sounds& s = g.players.sounds;
@@ -149,8 +157,10 @@ void LoadSounds(GameWindow& g) {
 
   // Definition sounds take the next numbers, table by table.
   NumberWeaponSounds(g);
+  NumberExplosionSounds(g);
   if (s.deviceOpen) LoadTable(g);
   KeepLoadedWeaponSounds(g);
+  KeepLoadedExplosionSounds(g);
 }
 
 void PlaySound(GameWindow& g, int number, float x) {

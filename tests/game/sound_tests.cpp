@@ -1,7 +1,12 @@
 // Sound table, playing with pan and volume, the thrust loop, a missing device,
 // and the synthesiser that makes the shipped wave files.
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/paths.h"
 #include "game/players/players.h"
@@ -142,6 +147,9 @@ TEST(SoundTable, DefinitionsTakeTheNextNumbersAndShareFilesByName) {
   w.weaponTypes[2].emptySoundFile = "Sounds\\Broken.wav";
   w.shotTypes[0].hitSoundFile = "Sounds\\Hit.wav";
   w.shotTypes[2].hitSoundFile = "Sounds\\Zap.wav";
+  ExplosionShape* shapes = t.g.world.explosions.explosionShapes;
+  shapes[0].soundFile = "Sounds\\Hit.wav";
+  shapes[50].soundFile = "Sounds\\Boom.wav";  // missing
   t.Load();
 
   EXPECT_EQ(w.weaponTypes[0].emptySound, -1);
@@ -152,12 +160,15 @@ TEST(SoundTable, DefinitionsTakeTheNextNumbersAndShareFilesByName) {
   EXPECT_EQ(w.shotTypes[0].hitSound, 29);
   EXPECT_EQ(w.shotTypes[1].hitSound, -1);
   EXPECT_EQ(w.shotTypes[2].hitSound, 30);
-  EXPECT_EQ(t.g.players.sounds.lastSound, 30);
-  // Zap.wav and Hit.wav are read once each; 27 and 30 play Zap's data.
+  EXPECT_EQ(shapes[0].sound, 31);
+  EXPECT_EQ(shapes[50].sound, -1);
+  EXPECT_EQ(t.g.players.sounds.lastSound, 31);
+  // Zap.wav and Hit.wav are read once each; 27 and 30 play Zap's data, 31 Hit's.
   EXPECT_EQ(t.Actions("load").size(), kFixedSounds + 3u);
-  EXPECT_EQ(t.Actions("share"), (std::vector<std::string>{"27", "30"}));
-  for (int n : {26, 27, 28, 29, 30}) PlaySound(t.g, n, 512);
-  EXPECT_EQ(t.Actions("play"), (std::vector<std::string>{"26:0:192", "27:0:192", "29:0:192", "30:0:192"}));
+  EXPECT_EQ(t.Actions("share"), (std::vector<std::string>{"27", "30", "31"}));
+  for (int n : {26, 27, 28, 29, 30, 31}) PlaySound(t.g, n, 512);
+  EXPECT_EQ(t.Actions("play"),
+            (std::vector<std::string>{"26:0:192", "27:0:192", "29:0:192", "30:0:192", "31:0:192"}));
 }
 
 TEST(PlaySound, PanFollowsXAndVolumeFollowsTheSetting) {
@@ -255,6 +266,106 @@ TEST(StartSound, NoDeviceSaysSoOnceAndKeepsTheGameSilent) {
   EXPECT_EQ(t.platform->messageBoxes.size(), 1u);
   EXPECT_FALSE(t.g.settings.style.soundOn);
   EXPECT_TRUE(t.platform->sounds.empty());
+}
+
+TEST(SoundTable, EveryShippedSoundLoadsAtStartUp) {
+  TestWindow t;
+  t.g.options.commandLine = "notest";
+  Form_Load(t.g);
+  InitOnFirstResize(t.g);
+  const Sounds& s = t.g.players.sounds;
+  int named = 0;
+  for (const ExplosionShape& e : t.g.world.explosions.explosionShapes) {
+    if (e.soundFile.empty()) continue;
+    ++named;
+    EXPECT_GE(e.sound, kFixedSounds) << e.soundFile;
+  }
+  EXPECT_GE(s.lastSound, kFixedSounds - 1 + named);
+  for (int n = 0; n <= s.lastSound; ++n) EXPECT_TRUE(s.table[n].loaded) << n << " " << s.table[n].name;
+}
+
+TEST(ThrustSounds, StartLoopAndStopAlongAHeldThrustKey) {
+  TestWindow t;
+  std::string error;
+  ASSERT_TRUE(t.platform->ParseScript("30 press SPACE\n60 hold PERIOD 60\n", error)) << error;
+  t.g.options.commandLine = "notest";
+  t.g.options.frames = 160;
+  RunGameProgram(t.g);
+
+  std::vector<const SoundRecord*> thrust;
+  bool splash = false;
+  for (const SoundRecord& r : t.platform->sounds) {
+    if (r.action == "play" && r.number == 6) splash = true;
+    if (r.action != "load" && r.number >= kThrustOnSound && r.number <= kThrustOffSound) thrust.push_back(&r);
+  }
+  EXPECT_TRUE(splash);  // the title screen
+  ASSERT_EQ(thrust.size(), 4u);
+  auto is = [](const SoundRecord* r, const char* action, int number, bool loop) {
+    return r->action == action && r->number == number && r->loop == loop;
+  };
+  EXPECT_TRUE(is(thrust[0], "play", kThrustOnSound, false));
+  EXPECT_TRUE(is(thrust[1], "play", kThrustLoopSound, true));
+  EXPECT_TRUE(is(thrust[2], "stop", kThrustLoopSound, false));
+  EXPECT_TRUE(is(thrust[3], "play", kThrustOffSound, false));
+  const int64_t loopAfter = thrust[1]->time - thrust[0]->time, heldFor = thrust[3]->time - thrust[0]->time;
+  EXPECT_GT(loopAfter, 430);
+  EXPECT_LE(loopAfter, 450);
+  EXPECT_NEAR(heldFor, 60 * 16, 32);
+}
+
+// Runs the synthesiser; returns its exit status and (optionally) what it printed.
+int RunSynth(const std::string& args, std::string* output = nullptr) {
+  ScratchFolder out;
+  int status = std::system((std::string(ZARVO_SOUNDSYNTH) + " " + args + " >" + (out / "out.txt")).c_str());
+  if (output) *output = out.Read("out.txt");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> WaveFilesUnder(const std::filesystem::path& root) {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.path().extension() == ".wav") files.push_back(std::filesystem::relative(e.path(), root).string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(SoundSynth, SameBytesEveryRunAndTheShippedFilesAreCurrent) {
+  ScratchFolder a, b;
+  ASSERT_EQ(RunSynth(a.path.string()), 0);
+  ASSERT_EQ(RunSynth(b.path.string()), 0);
+  std::vector<std::string> files = WaveFilesUnder(a.path);
+  ASSERT_EQ(files, WaveFilesUnder(b.path));
+  EXPECT_GE(files.size(), 44u);
+  for (const std::string& f : files) {
+    std::string first = a.Read(f);
+    EXPECT_EQ(first, b.Read(f)) << f;
+    // The committed copy: the same header and samples within rounding of another libm.
+    std::ifstream in(std::string(ZARVO_SOURCE_DATA) + "/" + f, std::ios::binary);
+    std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(shipped.size(), first.size()) << f << ": regenerate with zarvo_soundsynth data";
+    EXPECT_EQ(shipped.substr(0, 44), first.substr(0, 44)) << f;
+    int worst = 0;
+    for (size_t i = 44; i + 1 < first.size(); i += 2) {
+      auto sample = [](const std::string& s, size_t at) {
+        return static_cast<int16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
+      };
+      worst = std::max(worst, std::abs(sample(first, i) - sample(shipped, i)));
+    }
+    EXPECT_LE(worst, 2) << f << ": regenerate with zarvo_soundsynth data";
+  }
+}
+
+TEST(SoundSynth, CheckFindsEveryWaveTheDataNames) {
+  std::string output;
+  EXPECT_EQ(RunSynth(std::string("--check ") + ZARVO_SOURCE_DATA, &output), 0) << output;
+
+  // A theme's weapon naming a sound nobody made, and a fixed sound not generated yet.
+  ScratchFolder data;
+  ASSERT_EQ(RunSynth(data.path.string()), 0);
+  std::filesystem::remove(data / "Junk/Junk04.wav");
+  data.Write("Neon/Weapons/Zapper.txt", "Zapper,3,\"Sounds\\Zapper.WAV\", Sounds\\FireBlaster.wav\n");
+  EXPECT_EQ(RunSynth("--check " + data.path.string(), &output), 1);
+  EXPECT_EQ(output, "not generated: Junk\\Junk04.wav\nno recipe: Sounds\\Zapper.WAV\n");
 }
 
 }  // namespace
