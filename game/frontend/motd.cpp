@@ -27,6 +27,7 @@ void ShowMessageOfTheDay(GameWindow& g) {
   }
   const size_t k = static_cast<size_t>(Rnd(g) * static_cast<float>(fields.size() - 1)) + 1;
   int16_t slot = x.slotMotd;
-  if (CreateTextObject(g, slot, fields[std::min(k, fields.size() - 1)], false, -1, false, -1, 1.0f, 0, kSilver, 0))
+  const std::string& message = fields[std::min(k, fields.size() - 1)];
+  if (CreateTextObject(g, slot, message, false, -1, false, -1, 1.0f, 0, kSilver, 0))
     PlaceTextBelow(g, x.slotLogo, slot);
 }

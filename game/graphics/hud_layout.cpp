@@ -28,7 +28,8 @@ void LayoutHud(GameWindow& g, bool visible) {
     Player& s = g.players.players[p];
     int16_t first = x.slotHud[0][p], device = x.slotHud[4][p];
     CreateTextObject(g, first, FormatGrouped(s.score, 1), false, p / 4.0f, false, 0, 1.0f, 0, s.colour, 0);
-    CreateLineBelow(g, x.slotHud[1][p], x.slotHud[0][p], "Press F" + std::to_string(p + 1) + " to join", s.colour);
+    const std::string join = "Press F" + std::to_string(p + 1) + " to join";
+    CreateLineBelow(g, x.slotHud[1][p], x.slotHud[0][p], join, s.colour);
     CreateLineBelow(g, x.slotHud[2][p], x.slotHud[1][p], DeviceName(s), s.colour);
     CreateLineBelow(g, x.slotHud[3][p], x.slotHud[2][p], " ", s.colour);
     CreateTextObject(g, device, DeviceName(s), true, 0, true, 0, 1.0f, 0, s.colour, 0);
