@@ -1,10 +1,11 @@
-// Items: what carrying a weapon instance of kinds 1 to 8 does to its carrier, and undoing it.
+// Items: what carrying a weapon instance of kinds 1 to 8 does to its carrier, undoing it, and revenge.
 #include <algorithm>
 
 #include "common/rounding.h"
 #include "game/graphics/graphics.h"
 #include "game/players/controls.h"
 #include "game/players/players.h"
+#include "game/world/world.h"
 
 // The carrier's fire-1 instance, or nullptr.
 static Weapon* FireOneWeapon(GameWindow& g, const Player& s) {
@@ -94,4 +95,38 @@ float ThrustItemFactor(GameWindow& g, int p) {
   if (i < 0 || i >= kMaxWeapons) return 1.0f;
   const Weapon& w = g.players.weapons.weapons[i];
   return w.inUse && w.kind == kKindThrustBooster ? w.factor : 1.0f;
+}
+
+// The revenge item of a ship being destroyed: without a killer it clears the
+// field of junk and hits every enemy ship; with one it destroys the killer.
+void TakeRevenge(GameWindow& g, int victim, int killer) {
+  Player& s = g.players.players[victim];
+  const int16_t i = s.weaponSlot[kSlotItem];
+  if (i < 0 || i >= kMaxWeapons) return;
+  const Weapon& w = g.players.weapons.weapons[i];
+  if (!w.inUse || w.kind != kKindRevenge) return;
+  ReleaseWeapon(g, i);
+  // The victim is out before its revenge strikes, so that a killer's own
+  // revenge item cannot destroy it a second time.
+  s.alive = 0;
+  int16_t slot = -1;
+  if (killer < 0) {
+    // Pass after pass, children included; a pass that breaks nothing ends it
+    // (a piece tougher than the blow would otherwise keep it going for ever).
+    for (bool broke = true; broke;) {
+      broke = false;
+      for (int j = 0; j < kMaxJunk; ++j) {
+        if (!g.world.junk[j].active) continue;
+        HitJunkPiece(g, j, victim, 10000);
+        if (!g.world.junk[j].active) broke = true;
+      }
+    }
+    for (int e = 0; e < kEnemySlots; ++e)
+      if (EnemyContactOf(g, e).active) HitEnemy(g, e, victim, 100);
+    CreateTextObject(g, slot, "Avenged!", true, s.x, true, s.y, 1.0f, 2000, s.colour, 0);
+  } else {
+    DamageShip(g, killer, victim, 1000);
+    const Player& k = g.players.players[killer];
+    CreateTextObject(g, slot, "Avenged!", true, k.x, true, k.y, 1.0f, 2000, s.colour, 0);
+  }
 }

@@ -57,6 +57,8 @@ void ClearPickupsAndShots(GameWindow& g);  // game start: no pickups, no shots
 // items.cpp
 void ApplyItem(GameWindow& g, int16_t instance);  // once per frame while carried
 void UndoItem(GameWindow& g, int16_t instance);   // at its release
+// A revenge item carried by a ship being destroyed strikes back (killer -1: no killer).
+void TakeRevenge(GameWindow& g, int victim, int killer);
 
 // pickups.cpp
 void UpdatePickup(GameWindow& g, int16_t instance);

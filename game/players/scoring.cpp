@@ -35,6 +35,7 @@ void DamageShip(GameWindow& g, int victim, int killer, float damage) {
     const Player& k = g.players.players[killer];
     AwardPoints(g, killer, k.team == s.team ? -st.playerKillScore : st.playerKillScore);
   }
+  TakeRevenge(g, victim, killer);
   s.alive = 0;
   if (!(st.raceMode && s.finishPlace > 0)) s.lives -= 1;
   SpawnExplosion(g, 0, s.x, s.y, 0, victim);

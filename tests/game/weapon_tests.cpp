@@ -661,6 +661,60 @@ TEST(Items, AHealthPackHealsAtOnceAndIsFreed) {
   EXPECT_EQ(a.ship(0).weaponSlot[kSlotItem], -1);
 }
 
+int TextsReading(const GameWindow& g, const std::string& text) {
+  int n = 0;
+  for (const TextObject& t : g.gfx.textObjects) n += t.inUse && t.visible && t.text == text ? 1 : 0;
+  return n;
+}
+
+TEST(Items, RevengeStrikesBackWhenItsCarrierIsDestroyed) {
+  // Destroyed by another ship: the killer goes too. When both carry revenge,
+  // the first victim is still destroyed only once.
+  Armoury a;
+  a.Item(6, kKindRevenge);
+  JoinPlayer(a.g, 1);
+  a.ship(1).alive = -1;
+  a.ship(1).team = 1;
+  a.Give(6, 0);
+  a.Give(6, 1);
+  const int16_t lives0 = a.ship(0).lives, lives1 = a.ship(1).lives;
+  DamageShip(a.g, 0, 1, 1000);
+  EXPECT_FALSE(a.ship(0).alive);
+  EXPECT_FALSE(a.ship(1).alive);
+  EXPECT_EQ(a.ship(0).lives, lives0 - 1);
+  EXPECT_EQ(a.ship(1).lives, lives1 - 1);
+  EXPECT_EQ(TextsReading(a.g, "AVENGED!"), 2);
+
+  // Destroyed by nothing in particular: every piece of junk, children included,
+  // breaks and scores for the carrier.
+  Armoury b;
+  b.Item(6, kKindRevenge);
+  b.g.settings.style.junkPickups = 0;
+  World& w = b.g.world;
+  w.junkTypes.assign(2, JunkType{});
+  w.junkTypes[0].points = 10;
+  w.junkTypes[1].points = 5;  // breaks out of type 0
+  w.lastJunkType = 1;
+  for (int j = 0; j < 2; ++j) {
+    w.junk[j].active = -1;
+    w.junk[j].type = 0;
+    w.junk[j].hitPoints = 50;
+    w.junk[j].x = 100.0f + 200 * j;
+    w.junk[j].y = 100;
+  }
+  b.Give(6);
+  DamageShip(b.g, 0, -1, 1000);
+  for (const JunkPiece& j : w.junk) EXPECT_FALSE(j.active);
+  EXPECT_EQ(b.ship(0).score, 2 * 10 + 2 * 5);
+  EXPECT_EQ(TextsReading(b.g, "AVENGED!"), 1);
+  // Without the item nothing strikes back.
+  Armoury c;
+  JoinPlayer(c.g, 1);
+  c.ship(1).alive = -1;
+  DamageShip(c.g, 0, 1, 1000);
+  EXPECT_TRUE(c.ship(1).alive);
+}
+
 TEST(Items, ATimedItemCountsItsLastFiveSecondsAboveTheShip) {
   Armoury a;
   a.Item(5, kKindGhost, 0, 6000);
