@@ -1,0 +1,221 @@
+// Collisions: the geometry helpers, ship rams on junk, ship bumps, and shot hits.
+#include <cmath>
+
+#include "game/graphics/graphics.h"
+#include "game/players/players.h"
+#include "game/shell/shell.h"
+#include "game/world/world.h"
+#include "tests/game/test_window.h"
+
+namespace {
+
+constexpr float kQuarterTurn = 3.14159265f / 2;
+
+// Ships with the triangle (0,-10) (8,8) (-8,8), one junk type: a square of half 20.
+struct CollisionWindow : TestWindow {
+  CollisionWindow() : TestWindow(false, 1024, 768) {
+    ComputePlayArea(g);
+    g.gfx.shipRadius = 10;
+    g.gfx.shipBBox.points = {{0, -10}, {8, 8}, {-8, 8}, {0, -10}};
+    g.gfx.shipBBox.last = 3;
+    g.gfx.junkSpeedCap = 0.2f;
+    GameStyle& st = g.settings.style;
+    st.raceMode = 0;
+    st.maxShipSpeed = 0.5f;
+    st.useHitPoints = -1;
+    st.simpleCollisions = 0;
+    st.junkPickups = 0;
+    st.maxJunk = kMaxJunk;
+    JunkType t;
+    const CanvasPoint square[5] = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}, {-20, -20}};
+    std::copy(square, square + 5, t.vertices);
+    t.closeIndex = 4;
+    t.radius = 20 * std::sqrt(2.0f) + 2;
+    t.points = 25;
+    t.hitPoints = 2;
+    g.world.junkTypes.push_back(t);
+    g.world.lastJunkType = 0;
+  }
+  Player& Ship(int p, float x, float y, float heading = 0) {
+    JoinPlayer(g, p);
+    Player& s = g.players.players[p];
+    s.alive = -1;
+    s.x = x, s.y = y, s.heading = heading;
+    s.boxLeft = x - 10, s.boxRight = x + 10, s.boxTop = y - 10, s.boxBottom = y + 10;
+    s.hullReady = 0;
+    return s;
+  }
+  JunkPiece& Piece(int slot, float x, float y) {
+    JunkPiece& j = g.world.junk[slot];
+    const JunkType& t = g.world.junkTypes[0];
+    j = JunkPiece{};
+    j.active = -1;
+    j.closeIndex = t.closeIndex;
+    std::copy(t.vertices, t.vertices + 5, j.modelPoints);
+    j.radius = t.radius;
+    j.hitPoints = t.hitPoints;
+    j.x = x, j.y = y;
+    SetJunkBox(j);
+    PlaceJunkOutline(j);
+    return j;
+  }
+};
+
+}  // namespace
+
+TEST(CollisionHelpers, SegmentMayTouchBoxRejectsOnlyOneSidedSegments) {
+  const CollisionBox box{0, 10, 0, 10};
+  const struct {
+    float ax, ay, bx, by;
+    bool expected;
+    const char* what;
+  } cases[] = {
+      {5, 5, 50, 50, true, "an end inside"},
+      {5, 0, 50, -50, true, "an end on the top edge counts as inside"},
+      {-5, 0, 0, 20, false, "both left (x <= left)"},
+      {10, -5, 30, 20, false, "both right (x >= right)"},
+      {-5, -1, 20, -3, false, "both above"},
+      {-5, 11, 20, 30, false, "both below"},
+      {-10, 5, 20, 5, true, "straight through"},
+      {-10, 5, 5, -10, true, "past the corner: not rejected by the quick test"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SegmentMayTouchBox(c.ax, c.ay, c.bx, c.by, box), c.expected) << c.what;
+}
+
+TEST(CollisionHelpers, HullTurnsWithTheHeadingAndOnlyCrossingEdgesCollide) {
+  CollisionWindow t;
+  Player& s = t.Ship(0, 100, 100, kQuarterTurn);
+  ComputeHull(t.g, 0);
+  EXPECT_TRUE(s.hullReady);
+  EXPECT_NEAR(s.hullPoints[0].x, 110, 1e-4);  // the nose points right
+  EXPECT_NEAR(s.hullPoints[0].y, 100, 1e-4);
+  EXPECT_NEAR(s.hullPoints[1].x, 92, 1e-4);
+  EXPECT_NEAR(s.hullPoints[1].y, 108, 1e-4);
+  // A square around the whole triangle: no edge crosses, so no collision.
+  const CanvasPoint around[5] = {{80, 80}, {120, 80}, {120, 120}, {80, 120}, {80, 80}};
+  EXPECT_FALSE(OutlineCrossesHull(around, 4, s));
+  const CanvasPoint through[5] = {{105, 80}, {130, 80}, {130, 120}, {105, 120}, {105, 80}};
+  EXPECT_TRUE(OutlineCrossesHull(through, 4, s));
+  // Hulls: one ship inside another's triangle does not cross; overlapping ones do.
+  Player& o = t.Ship(1, 100, 100, kQuarterTurn);
+  ComputeHull(t.g, 1);
+  EXPECT_FALSE(HullsCross(s, o));  // identical: edges only meet at corners or overlap
+  o.x = 104;
+  ComputeHull(t.g, 1);
+  EXPECT_TRUE(HullsCross(s, o));
+}
+
+TEST(CollideShips, RamDamagesBothAndThrowsThemApart) {
+  for (bool race : {false, true}) {
+    CollisionWindow t;
+    t.g.settings.style.raceMode = race ? -1 : 0;
+    Player& s = t.Ship(0, 305, 300);
+    s.vx = 0.3f;
+    JunkPiece& j = t.Piece(5, 320, 300);
+    j.vx = -0.1f;
+    CollideShips(t.g);
+    // rs = |0.3 - -0.1| / 0.5 = 0.8. Piece damage 100 x 0.8 = 80 breaks the 2-hit-point piece.
+    EXPECT_FALSE(j.active);
+    EXPECT_EQ(s.score, 25);  // the rammer scores the piece
+    // Ship damage (10..20) x 2 x 0.8: raised to 50 in a normal game, divided by 5 in a race.
+    if (race) {
+      EXPECT_GE(s.health, 100 - 6.4f);
+      EXPECT_LE(s.health, 100 - 3.2f);
+    } else {
+      EXPECT_FLOAT_EQ(s.health, 50);
+    }
+    EXPECT_TRUE(s.alive);
+    // Along the line between the centres: the ship takes the piece's speed, the
+    // piece is thrown back with hitPoints x shipSpeed / 20.
+    EXPECT_NEAR(s.vx, -0.1f, 1e-6);
+    EXPECT_NEAR(s.vy, 0, 1e-6);
+    EXPECT_NEAR(j.vx, 2 * 0.3f / 20, 1e-6);
+  }
+}
+
+TEST(CollideShips, WithoutHitPointsARamDestroysTheShip) {
+  CollisionWindow t;
+  t.g.settings.style.useHitPoints = 0;
+  Player& s = t.Ship(0, 305, 300);
+  s.lives = 3;
+  t.Piece(0, 320, 300);
+  CollideShips(t.g);
+  EXPECT_FALSE(s.alive);
+  EXPECT_EQ(s.lives, 2);
+  EXPECT_FALSE(t.g.world.junk[0].active);
+}
+
+TEST(CollideShips, OneRamPerFrameAndNoneForGhosts) {
+  CollisionWindow t;
+  Player& a = t.Ship(0, 305, 300);
+  Player& b = t.Ship(1, 605, 300);
+  a.vx = b.vx = 0.3f;  // fast enough to break the pieces
+  t.Piece(0, 320, 300);
+  t.Piece(1, 620, 300);
+  CollideShips(t.g);
+  EXPECT_FALSE(t.g.world.junk[0].active);
+  EXPECT_TRUE(t.g.world.junk[1].active);  // next frame
+  EXPECT_FLOAT_EQ(b.health, 100);
+  CollideShips(t.g);
+  EXPECT_FALSE(t.g.world.junk[1].active);
+  EXPECT_FLOAT_EQ(a.health, 50);
+  EXPECT_FLOAT_EQ(b.health, 50);
+
+  CollisionWindow u;
+  Player& ghost = u.Ship(0, 305, 300);
+  ghost.ghost = -1;
+  ghost.vx = 0.3f;
+  u.Piece(0, 320, 300);
+  CollideShips(u.g);
+  EXPECT_TRUE(u.g.world.junk[0].active);
+  EXPECT_FLOAT_EQ(ghost.health, 100);
+}
+
+TEST(CollideShips, SimpleCollisionsRamOnOverlappingBoxes) {
+  for (bool simple : {false, true}) {
+    CollisionWindow t;
+    t.g.settings.style.simpleCollisions = simple ? -1 : 0;
+    Player& s = t.Ship(0, 300, 300);
+    t.Piece(0, 300 + 30, 300 - 30);  // boxes overlap at the corner; the outlines do not meet
+    CollideShips(t.g);
+    EXPECT_EQ(s.health == 50, simple);
+  }
+}
+
+TEST(CollideShips, BumpExchangesVelocitiesAndSeparatesTheHulls) {
+  CollisionWindow t;
+  Player& a = t.Ship(0, 300, 300);
+  Player& b = t.Ship(1, 306, 300);
+  a.vx = 0.2f;
+  b.vx = -0.1f, b.vy = 0.05f;
+  CollideShips(t.g);
+  EXPECT_FLOAT_EQ(b.vx, 0.2f * 0.99f);
+  EXPECT_FLOAT_EQ(a.vx, -0.1f * 0.99f);
+  EXPECT_FLOAT_EQ(a.vy, 0.05f * 0.99f);
+  EXPECT_FALSE(HullsCross(a, b));
+  EXPECT_LT(a.x, 300);  // pushed apart along the line between them
+  EXPECT_GT(b.x, 306);
+  EXPECT_FLOAT_EQ(a.y, 300);
+
+  // The same spot always bumps, even though identical hulls do not cross; the
+  // ships part in a random direction between down and right.
+  CollisionWindow u;
+  Player& c = u.Ship(0, 300.2f, 300.7f);
+  Player& d = u.Ship(1, 300.2f, 300.7f);
+  CollideShips(u.g);
+  EXPECT_FALSE(HullsCross(c, d));
+  EXPECT_GT(d.x, c.x);
+  EXPECT_GT(d.y, c.y);
+
+  // Ghosts and ships not in the game never bump.
+  CollisionWindow v;
+  Player& e = v.Ship(0, 300, 300);
+  Player& f = v.Ship(1, 306, 300);
+  f.ghost = -1;
+  CollideShips(v.g);
+  EXPECT_FLOAT_EQ(e.x, 300);
+  f.ghost = 0;
+  f.joined = 0;
+  CollideShips(v.g);
+  EXPECT_FLOAT_EQ(e.x, 300);
+}
