@@ -296,6 +296,33 @@ TEST(ShotEnds, ARingOfChildrenGoesOutInTheShotTypesOwnDirections) {
   EXPECT_EQ(r.weapon(r.gun).liveShots, 1);
 }
 
+TEST(ShotEnds, ExplosionsOnAHitOrAtTheEndOfTheLifetime) {
+  struct Case {
+    bool onHit, onExpiry, hit, explodes;
+  };
+  const Case cases[] = {{true, false, true, true},   {true, false, false, false}, {false, true, false, true},
+                        {false, true, true, false},  {true, true, true, true},    {false, false, true, false}};
+  for (const Case& c : cases) {
+    Range r;
+    ShotType& t = r.g.players.weapons.shotTypes[0];
+    t.explodeOnHit = c.onHit ? -1 : 0;
+    t.explodeOnExpiry = c.onExpiry ? -1 : 0;
+    t.explosionKind = 9;
+    t.explosionSize = 0.5f;
+    EndShot(r.g, r.Fire(0, 0, 300, 200), c.hit);
+    int found = 0;
+    for (const Explosion& e : r.g.world.explosions.explosions) {
+      if (!e.active) continue;
+      ++found;
+      EXPECT_EQ(e.kind, 9);
+      EXPECT_EQ(e.owner, 0);
+      EXPECT_FLOAT_EQ(e.x, 300);
+      EXPECT_FLOAT_EQ(e.scale, 0.5f);
+    }
+    EXPECT_EQ(found, c.explodes ? 1 : 0) << c.onHit << c.onExpiry << c.hit;
+  }
+}
+
 TEST(ShotEnds, PiercingShotsFlyOnAndReleaseNoChildren) {
   Range r;
   r.g.players.weapons.shotTypes[0].childType = 0;
