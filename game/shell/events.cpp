@@ -20,3 +20,23 @@ void DoEvents(GameWindow& g) {
 void WaitWhile(GameWindow& g, const int16_t& flag) {
   while (flag) DoEvents(g);
 }
+
+// The end of a frame of a running loop: pending events, then idling while the
+// game is paused. Time spent paused, or with the exit question up, is not
+// counted in the next frame.
+void DoFrameEvents(GameWindow& g, FrameTimer& t) {
+  ShellState& s = g.shell;
+  DoEvents(g);
+  if (s.resumed) {
+    s.resumed = 0;
+    HoldFrameTimer(g, t);
+  }
+  while (s.paused) {
+    DoEvents(g);
+    if (g.platform->IsForeground())
+      g.platform->KeepWindowOnTop();
+    else
+      g.platform->DropWindowToBottom();
+    HoldFrameTimer(g, t);
+  }
+}

@@ -166,19 +166,7 @@ void RunStandardGame(GameWindow& g) {
     CollideShips(g);
     CollideShots(g);
     CollideEnemies(g);
-    DoEvents(g);
-    if (s.resumed) {
-      s.resumed = 0;
-      HoldFrameTimer(g, t);
-    }
-    while (s.paused) {
-      DoEvents(g);
-      if (g.platform->IsForeground())
-        g.platform->KeepWindowOnTop();
-      else
-        g.platform->DropWindowToBottom();
-      HoldFrameTimer(g, t);
-    }
+    DoFrameEvents(g, t);
     if (s.abortGame) break;
     if (s.gameOverCountdown >= 0) {
       s.gameOverCountdown = RoundHalfEven(static_cast<float>(s.gameOverCountdown) - g.area.frameScale);

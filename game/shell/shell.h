@@ -40,6 +40,7 @@ void HoldFrameTimer(GameWindow& g, FrameTimer& t);               // while paused
 void Form_KeyDown(GameWindow& g, int key, int shift);  // keys.cpp
 void DoEvents(GameWindow& g);  // one pass of pending events; keys go to Form_KeyDown
 void WaitWhile(GameWindow& g, const int16_t& flag);  // pump events while flag is set
+void DoFrameEvents(GameWindow& g, FrameTimer& t);    // events, then idle while paused
 
 // ini_file.cpp
 std::string ThemeFolderPath(const GameWindow& g);  // the current theme's folder (program folder for theme 0)

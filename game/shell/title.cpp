@@ -92,19 +92,7 @@ void RunAttractLoop(GameWindow& g) {
     g.gfx.textObjects[g.gfx.slotGameOver].visible =
         (!scorePhase && s.blinkPhase && !s.exitQuestionShown) ? -1 : 0;
     UpdateTextObjects(g);
-    DoEvents(g);
-    if (s.resumed) {
-      s.resumed = 0;
-      HoldFrameTimer(g, t);
-    }
-    while (s.paused) {
-      DoEvents(g);
-      if (g.platform->IsForeground())
-        g.platform->KeepWindowOnTop();
-      else
-        g.platform->DropWindowToBottom();
-      HoldFrameTimer(g, t);
-    }
+    DoFrameEvents(g, t);
     if (s.abortGame || s.quitting || s.startRequested) break;
     EndFrame(t);
   }
