@@ -181,14 +181,25 @@ void UpdateExplosions(GameWindow& g) {
 
 namespace {
 
-// The blast's hit on one junk piece; the piece's scoring and break-up belong to the junk.
-void BlastHitJunk(GameWindow&, int, int, float) {}
+// Shots that can be shot down end as hit when they are inside the reach.
+void BlastShots(GameWindow& g, float cx, float cy, float reach) {
+  Shot* shots = g.players.weapons.shots;
+  for (int i = 0; i < kMaxShots; ++i) {
+    const Shot& s = shots[i];
+    if (!s.active || !s.hitsShots) continue;
+    if (VectorLength(s.x - cx, s.y - cy) < reach) EndShot(g, i, true);
+  }
+}
 
-// Shots that can be shot down end inside the reach.
-void BlastShots(GameWindow&, float, float, float) {}
-
-// Enemy ships are hit when their outline's circle meets the reach.
-void BlastEnemies(GameWindow&, float, float, float, int, float) {}
+// Enemy ships are hit when their circle meets the reach, as junk is.
+void BlastEnemies(GameWindow& g, float cx, float cy, float reach, int owner, float damage) {
+  for (int i = 0; i < kEnemySlots; ++i) {
+    const EnemyContact c = EnemyContactOf(g, i);
+    if (!c.active) continue;
+    const float radius = (c.box.right - c.box.left) / 2;
+    if (VectorLength(c.x - cx, c.y - cy) < radius + reach) HitEnemy(g, i, owner, damage);
+  }
+}
 
 }  // namespace
 
@@ -206,7 +217,7 @@ void ExplosionBlast(GameWindow& g, int slot) {
     if (std::fabs(dx) >= r || std::fabs(dy) >= r) continue;
     const float dist = VectorLength(dx, dy);
     if (dist >= r) continue;
-    BlastHitJunk(g, i, e.owner, damage);
+    HitJunkPiece(g, i, e.owner, damage);
     if (dist > 0) {
       const float push = r / dist * (junkCap / 100);
       j.vx += dx / dist * push;

@@ -472,6 +472,36 @@ TEST(Explosions, RandomColoursComeFromThePaletteFaded) {
   EXPECT_GT(seen.size(), 5u);
 }
 
+TEST(Explosions, ShippedSoundsLoadAndPlayOnceInTheFirstFrame) {
+  TestWindow t(true, 1920, 1080);
+  GameWindow& g = t.g;
+  LoadSettings(g);
+  ComputePlayArea(g);
+  LoadExplosionShapes(g);
+  ScaleShapesToScreen(g);
+  StartSound(g);
+  LoadSounds(g);
+  const ExplosionShape* shapes = g.world.explosions.explosionShapes;
+  for (int k = 0; k < kExplosionShapes; ++k)
+    EXPECT_EQ(shapes[k].sound >= 0, !shapes[k].soundFile.empty()) << k << " " << shapes[k].soundFile;
+  int kind = 0;
+  while (kind < kExplosionShapes && shapes[kind].sound < 0) ++kind;
+  ASSERT_LT(kind, kExplosionShapes);
+  g.settings.style.wrapEdges = 0;
+  t.platform->sounds.clear();
+  SpawnExplosion(g, kind, g.area.playLeft + 10, 540, 0, -1);
+  SpawnExplosion(g, 2, g.area.playLeft + 10, 540, 0, -1);  // a silent one
+  for (int i = 0; i < 5; ++i) {
+    g.area.frameScale = 10;
+    UpdateExplosions(g);
+  }
+  ASSERT_EQ(t.platform->sounds.size(), 1u);
+  const SoundRecord& r = t.platform->sounds[0];
+  EXPECT_EQ(r.action, "play");
+  EXPECT_EQ(r.number, shapes[kind].sound);
+  EXPECT_LT(r.pan, 0) << "panned to the left edge";
+}
+
 TEST(Explosions, SlowMotionLastsUntilTheFrameAfterTheLastOneEnds) {
   ExplosionWindow w;
   w.Diamond(0, 10, 0.05f).slowMotion = -1;
@@ -556,35 +586,84 @@ TEST(Explosions, BlastsDamageAndPushShipsInReach) {
   EXPECT_FLOAT_EQ(pl[1].health, 100);
 }
 
-TEST(Explosions, BlastsPushJunkAwayUpToTheSpeedCap) {
+TEST(Explosions, BlastsHitAndPushJunkAwayUpToTheSpeedCap) {
   ExplosionWindow w;
   ExplosionShape& s = w.Diamond(0, 100, 0.05f);
   s.blast = -1;
+  s.damage = 0.5f;
+  for (int k = 40; k <= 50; ++k) w.Diamond(k, 10, 0.05f);  // junk breaks
   w.g.gfx.junkSpeedCap = 0.3f;
   JunkPiece* junk = w.g.world.junk;
   struct Piece {
     int slot;
-    float x, y, vx, vy;
+    float x, y, vx, vy, hitPoints;
   } pieces[] = {
-      {3, 640, 520, 0, 0},     // 40 below the centre: inside reach 40 + radius 5
-      {4, 700, 480, 0, 0},     // 60 to the right: outside
-      {5, 600, 480, -0.3f, 0}, // already at the cap, moving away
-      {6, 640, 480, 0.1f, 0},  // exactly at the centre: hit, but no direction to push
+      {3, 640, 520, 0, 0, 1000},     // 40 below the centre: inside reach 40 + radius 5
+      {4, 700, 480, 0, 0, 1000},     // 60 to the right: outside
+      {5, 600, 480, -0.3f, 0, 1000}, // already at the cap, moving away
+      {6, 640, 480, 0.1f, 0, 1000},  // exactly at the centre: hit, but no direction to push
+      {7, 660, 460, 0, 0, 1},        // too weak to survive the hit
   };
   for (const Piece& p : pieces) {
     JunkPiece& j = junk[p.slot];
     j.active = -1;
     j.radius = 5;
-    j.hitPoints = 1000;  // survives the hit: only the push is looked at here
-    j.x = p.x, j.y = p.y, j.vx = p.vx, j.vy = p.vy;
+    j.x = p.x, j.y = p.y, j.vx = p.vx, j.vy = p.vy, j.hitPoints = p.hitPoints;
+  }
+  SpawnExplosion(w.g, 0, 640, 480, 20, 2);
+  w.Frame(10);
+  const float frameDamage = w.Slot(0).damage * 0.8f * 10;
+  EXPECT_FLOAT_EQ(junk[3].vx, 0);
+  EXPECT_FLOAT_EQ(junk[3].vy, 45.0f / 40 * 0.003f);
+  EXPECT_FLOAT_EQ(junk[3].hitPoints, 1000 - frameDamage);
+  EXPECT_FLOAT_EQ(junk[4].vx, 0);
+  EXPECT_FLOAT_EQ(junk[4].hitPoints, 1000);
+  EXPECT_FLOAT_EQ(junk[5].vx, -0.3f);
+  EXPECT_FLOAT_EQ(junk[6].vx, 0.1f);
+  EXPECT_FLOAT_EQ(junk[6].hitPoints, 1000 - frameDamage);
+  // The weak piece breaks with a junk-break explosion credited to the blast's owner.
+  EXPECT_FALSE(junk[7].active);
+  const Explosion& brk = w.Slot(1);
+  EXPECT_TRUE(brk.active);
+  EXPECT_GE(brk.kind, 40);
+  EXPECT_LE(brk.kind, 50);
+  EXPECT_EQ(brk.owner, 2);
+  EXPECT_EQ(w.g.players.players[2].junkKills, 1);
+
+  // Without hit points whatever the blast reaches breaks at once.
+  w.g.settings.style.useHitPoints = 0;
+  ClearExplosions(w.g);
+  SpawnExplosion(w.g, 0, 640, 480, 20, -1);
+  w.Frame(10);
+  EXPECT_FALSE(junk[3].active);
+  EXPECT_TRUE(junk[4].active);
+}
+
+TEST(Explosions, BlastsEndShotsThatCanBeShotDown) {
+  ExplosionWindow w;
+  w.Diamond(0, 100, 0.05f).blast = -1;
+  Shot* shots = w.g.players.weapons.shots;
+  struct Case {
+    int slot;
+    float x;
+    bool hitsShots;
+    bool ends;
+  } cases[] = {
+      {0, 660, true, true},    // 20 from the centre, reach 40
+      {1, 660, false, false},  // not a shot that can be hit
+      {2, 700, true, false},   // outside the reach
+  };
+  for (const Case& c : cases) {
+    Shot& s = shots[c.slot];
+    s.active = -1;
+    s.hitTested = -1;
+    s.hitsShots = c.hitsShots ? -1 : 0;
+    s.x = c.x;
+    s.y = 480;
   }
   SpawnExplosion(w.g, 0, 640, 480, 20, -1);
   w.Frame(10);
-  EXPECT_FLOAT_EQ(junk[3].vx, 0);
-  EXPECT_FLOAT_EQ(junk[3].vy, 45.0f / 40 * 0.003f);
-  EXPECT_FLOAT_EQ(junk[4].vx, 0);
-  EXPECT_FLOAT_EQ(junk[5].vx, -0.3f);
-  EXPECT_FLOAT_EQ(junk[6].vx, 0.1f);
+  for (const Case& c : cases) EXPECT_EQ(shots[c.slot].active == 0, c.ends) << c.slot;
 }
 
 // Review aid, not a check: writes explosion_sheet_early.png and explosion_sheet_late.png with
