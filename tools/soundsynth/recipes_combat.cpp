@@ -144,6 +144,47 @@ Wave FireHeavy(Rng& rng) {
   return w;
 }
 
+// Guided bolts: a soft rising "bweep" with a seeking warble and a lock-on chirp.
+Wave FireGuided(Rng& rng) {
+  Wave w;
+  AddTone(w, Tone{.osc = Osc::Sine, .length = 0.26, .freqFrom = 480, .freqTo = 1400, .attack = 0.01,
+                  .decay = 0.08, .sustain = 0.6, .release = 0.08, .level = 0.5, .vibratoHz = 22,
+                  .vibratoSemitones = 1}, rng);
+  AddTone(w, Tone{.osc = Osc::Square, .start = 0.02, .length = 0.05, .freqFrom = 2400, .freqTo = 2400,
+                  .attack = 0.001, .decay = 0.02, .sustain = 0.5, .release = 0.015, .level = 0.15, .duty = 0.3}, rng);
+  Filter(w, Pass::Low, 5000, 5000, 0.1);
+  return w;
+}
+
+// Missile launch: an ignition thump and a rocket whoosh that rises as it leaves.
+Wave FireMissile(Rng& rng) {
+  Wave w = NoiseBurst(rng, 0.5, 0.01, 0.2, 0.8);
+  Filter(w, Pass::Band, 700, 3200, 0.4);
+  AddTone(w, Tone{.osc = Osc::Sine, .length = 0.18, .freqFrom = 120, .freqTo = 55, .attack = 0.002,
+                  .decay = 0.13, .sustain = 0, .release = 0.04, .level = 0.6}, rng);
+  Wave hiss = NoiseBurst(rng, 0.45, 0.05, 0.2, 0.25);
+  Filter(hiss, Pass::High, 3000, 6000, 0.2);
+  MixInto(w, hiss, 0.03);
+  return w;
+}
+
+// Ram lance: a buzzing electric jab, ring-modulated, crackling as it opens up.
+Wave FireLance(Rng& rng) {
+  Wave w;
+  AddTone(w, Tone{.osc = Osc::Saw, .length = 0.35, .freqFrom = 110, .freqTo = 150, .attack = 0.005,
+                  .decay = 0.1, .sustain = 0.6, .release = 0.12, .level = 0.5}, rng);
+  AddTone(w, Tone{.osc = Osc::Saw, .length = 0.35, .freqFrom = 221, .freqTo = 301, .attack = 0.005,
+                  .decay = 0.1, .sustain = 0.6, .release = 0.12, .level = 0.3}, rng);
+  RingModulate(w, 37);
+  Filter(w, Pass::Band, 400, 3000, 0.6);
+  for (int i = 0; i < 6; ++i) {
+    Wave spark = NoiseBurst(rng, 0.01, 0.0005, 0.006, 0.4);
+    Filter(spark, Pass::High, 4000, 4000, 0.2);
+    MixInto(w, spark, 0.02 + 0.05 * i + 0.02 * rng.Uniform());
+  }
+  return w;
+}
+
 // Empty: the dry double click of a gun with nothing left.
 Wave Empty(Rng& rng) {
   Wave w;
@@ -225,7 +266,7 @@ Wave EnemyFire(Rng& rng) {
   AddTone(w, Tone{.osc = Osc::Sine, .length = 0.17, .freqFrom = 1300, .freqTo = 550, .attack = 0.002,
                   .decay = 0.08, .sustain = 0.4, .release = 0.06, .level = 0.7}, rng);
   RingModulate(w, 170);
-  Crush(w, 3);
+  Crush(w, 6);
   Filter(w, Pass::Low, 6000, 2500, 0.2);
   return w;
 }
@@ -259,6 +300,9 @@ void AddCombatRecipes(std::vector<Recipe>& out) {
       {"Sounds\\FireNova.wav", 0.75, false, FireNova},
       {"Sounds\\FireMine.wav", 0.6, false, FireMine},
       {"Sounds\\FireHeavy.wav", 0.8, false, FireHeavy},
+      {"Sounds\\FireGuided.wav", 0.55, false, FireGuided},
+      {"Sounds\\FireMissile.wav", 0.7, false, FireMissile},
+      {"Sounds\\FireLance.wav", 0.75, false, FireLance},
       {"Sounds\\Empty.wav", 0.5, false, Empty},
       {"Sounds\\HitSmall.wav", 0.5, false, HitSmall},
       {"Sounds\\HitBig.wav", 0.75, false, HitBig},

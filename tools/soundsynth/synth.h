@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-constexpr int kRate = 22050;  // samples per second of every file written
+constexpr int kRate = 44100;  // samples per second of every file written
 using Wave = std::vector<float>;
 
 int Samples(double seconds);
