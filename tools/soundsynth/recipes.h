@@ -7,7 +7,9 @@
 
 struct Recipe {
   const char* file;   // relative to the program folder, as the data names it: "Sounds\Pickup.wav"
-  double peak;        // level the finished sound is scaled to; 0 keeps the level the recipe made
+  // Level the finished sound is scaled to; 0 keeps the level the recipe made.
+  // At most 0.75: the mixer adds sounds that play together, so headroom is left.
+  double peak;
   bool loop;          // a loop: no fades at its ends
   Wave (*make)(Rng& rng);
 };

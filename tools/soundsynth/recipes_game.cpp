@@ -293,22 +293,22 @@ Wave Winner(Rng& rng) {
 
 void AddGameRecipes(std::vector<Recipe>& out) {
   const Recipe rows[] = {
-      {"Sounds\\Spree1.wav", 0.8, false, Spree1},
-      {"Sounds\\Spree2.wav", 0.8, false, Spree2},
-      {"Sounds\\Spree3.wav", 0.85, false, Spree3},
+      {"Sounds\\Spree1.wav", 0.7, false, Spree1},
+      {"Sounds\\Spree2.wav", 0.7, false, Spree2},
+      {"Sounds\\Spree3.wav", 0.75, false, Spree3},
       {"Sounds\\Bonus.wav", 0.45, false, Bonus},
       {"Sounds\\Pickup.wav", 0.5, false, Pickup},
       {"Sounds\\Item.wav", 0.6, false, Item},
-      {"Sounds\\Splash.wav", 0.85, false, Splash},
+      {"Sounds\\Splash.wav", 0.75, false, Splash},
       {"Sounds\\WarpReturn.wav", 0.7, false, WarpReturn},
       {"Sounds\\WarpJump.wav", 0.7, false, WarpJump},
-      {"Sounds\\Winner.wav", 0.85, false, Winner},
+      {"Sounds\\Winner.wav", 0.75, false, Winner},
       {"Sounds\\Spree.wav", 0.75, false, SpreeFanfare},
       // The thrust trio keeps its own levels so that on, loop and off join.
       {"Sounds\\ThrustOn.wav", 0, false, ThrustOn},
       {"Sounds\\ThrustLoop.wav", 0, true, ThrustLoop},
       {"Sounds\\ThrustOff.wav", 0, false, ThrustOff},
-      {"Sounds\\Collision.wav", 0.8, false, Collision},
+      {"Sounds\\Collision.wav", 0.7, false, Collision},
   };
   out.insert(out.end(), std::begin(rows), std::end(rows));
 }

@@ -79,15 +79,15 @@ Wave Junk(Rng& rng) {
 }  // namespace
 
 void AddJunkRecipes(std::vector<Recipe>& out) {
-  out.push_back({"Junk\\Junk00.wav", 0.85, false, Junk<0>});
-  out.push_back({"Junk\\Junk01.wav", 0.85, false, Junk<1>});
-  out.push_back({"Junk\\Junk02.wav", 0.8, false, Junk<2>});
-  out.push_back({"Junk\\Junk03.wav", 0.9, false, Junk<3>});
-  out.push_back({"Junk\\Junk04.wav", 0.8, false, Junk<4>});
-  out.push_back({"Junk\\Junk05.wav", 0.85, false, Junk<5>});
-  out.push_back({"Junk\\Junk06.wav", 0.8, false, Junk<6>});
-  out.push_back({"Junk\\Junk07.wav", 0.9, false, Junk<7>});
-  out.push_back({"Junk\\Junk08.wav", 0.85, false, Junk<8>});
-  out.push_back({"Junk\\Junk09.wav", 0.9, false, Junk<9>});
-  out.push_back({"Junk\\Junk10.wav", 0.8, false, Junk<10>});
+  out.push_back({"Junk\\Junk00.wav", 0.65, false, Junk<0>});
+  out.push_back({"Junk\\Junk01.wav", 0.65, false, Junk<1>});
+  out.push_back({"Junk\\Junk02.wav", 0.60, false, Junk<2>});
+  out.push_back({"Junk\\Junk03.wav", 0.70, false, Junk<3>});
+  out.push_back({"Junk\\Junk04.wav", 0.60, false, Junk<4>});
+  out.push_back({"Junk\\Junk05.wav", 0.65, false, Junk<5>});
+  out.push_back({"Junk\\Junk06.wav", 0.60, false, Junk<6>});
+  out.push_back({"Junk\\Junk07.wav", 0.70, false, Junk<7>});
+  out.push_back({"Junk\\Junk08.wav", 0.65, false, Junk<8>});
+  out.push_back({"Junk\\Junk09.wav", 0.70, false, Junk<9>});
+  out.push_back({"Junk\\Junk10.wav", 0.60, false, Junk<10>});
 }
