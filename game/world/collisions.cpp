@@ -1,4 +1,4 @@
-// Ship rams on junk, ship-to-ship bumps, and enemy ships touching junk or ships.
+// Ship rams on junk, ship-to-ship bumps, enemy ships touching junk or ships, and shot hits.
 #include <algorithm>
 #include <cmath>
 
@@ -135,4 +135,176 @@ void CollideEnemies(GameWindow& g) {
       }
     }
   }
+}
+
+// Crossing point of the open segments AB and CD (the parameter along AB gives the point).
+static bool SegmentsCrossAt(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy, float& px,
+                            float& py) {
+  const float den = (cy - dy) * (bx - ax) - (cx - dx) * (by - ay);
+  if (den == 0) return false;
+  const float u = ((cy - ay) * (bx - ax) - (cx - ax) * (by - ay)) / den;
+  const float t = ((cx - ax) * (cy - dy) - (cy - ay) * (cx - dx)) / den;
+  if (!(u > 0 && u < 1 && t > 0 && t < 1)) return false;
+  px = ax + t * (bx - ax);
+  py = ay + t * (by - ay);
+  return true;
+}
+
+// A shot turns the ship it hits off-centre and pushes it away from where its
+// line enters the ship's circle.
+static void ImpactPush(GameWindow& g, int d, const Shot& shot) {
+  Player& s = g.players.players[d];
+  float ux = shot.vx, uy = shot.vy;
+  NormaliseVector(ux, uy);
+  const float r = s.shipRadius, wx = -uy, wy = ux;
+  float xx, xy;
+  if (!SegmentsCrossAt(s.x - r * wx, s.y - r * wy, s.x + r * wx, s.y + r * wy, shot.x - 1000 * ux,
+                       shot.y - 1000 * uy, shot.x + 1000 * ux, shot.y + 1000 * uy, xx, xy))
+    return;
+  const float dist = VectorLength(s.x - xx, s.y - xy);
+  const float h = std::sqrt(std::max(0.0f, r * r - dist * dist));
+  if (h != 0) s.heading += std::atan(dist / h);
+  float nx = s.x - (xx - h * ux), ny = s.y - (xy - h * uy);
+  NormaliseVector(nx, ny);
+  const float push = g.settings.style.maxShipSpeed * shot.damage / 100;
+  s.vx += nx * push;
+  s.vy += ny * push;
+}
+
+namespace {
+
+enum class Target { None, Junk, Ship, Enemy, Shot };
+
+// The candidate nearest the shot's position wins; ties keep the first found.
+struct ShotCandidate {
+  Target kind = Target::None;
+  int index = -1;
+  float best = 1000000;
+  void Offer(Target k, int i, float distance) {
+    if (distance < best) kind = k, index = i, best = distance;
+  }
+};
+
+}  // namespace
+
+// The shot's swept segment, lengthened by its reach at both ends.
+static void ShotSegment(const Shot& s, float& ax, float& ay, float& bx, float& by) {
+  const float dx = std::sin(s.angle), dy = -std::cos(s.angle);
+  ax = s.prevX - s.reach * dx, ay = s.prevY - s.reach * dy;
+  bx = s.x + s.reach * dx, by = s.y + s.reach * dy;
+}
+
+static bool SegmentCrossesOutline(float ax, float ay, float bx, float by, const CanvasPoint* outline, int closeIndex) {
+  for (int e = 0; e < closeIndex; ++e)
+    if (SegmentsCrossTest(ax, ay, bx, by, static_cast<float>(outline[e].x), static_cast<float>(outline[e].y),
+                          static_cast<float>(outline[e + 1].x), static_cast<float>(outline[e + 1].y)))
+      return true;
+  return false;
+}
+
+static ShotCandidate FindShotTarget(GameWindow& g, int index, int attacker) {
+  Weapons& ws = g.players.weapons;
+  const Shot& shot = ws.shots[index];
+  float ax, ay, bx, by;
+  ShotSegment(shot, ax, ay, bx, by);
+  auto distance = [&shot](float x, float y) { return VectorLength(shot.x - x, shot.y - y); };
+  ShotCandidate c;
+  for (int j = 0; j < kMaxJunk; ++j) {
+    const JunkPiece& p = g.world.junk[j];
+    if (!p.active || !SegmentMayTouchBox(ax, ay, bx, by, {p.boxLeft, p.boxRight, p.boxTop, p.boxBottom})) continue;
+    if (SegmentCrossesOutline(ax, ay, bx, by, p.screenPoints, p.closeIndex))
+      c.Offer(Target::Junk, j, distance(p.x, p.y));
+  }
+  if (!shot.attached) {
+    const int shooter = shot.ownerWeapon >= 0 ? attacker : -1;
+    for (int d = 0; d < kMaxPlayers; ++d) {
+      const Player& s = g.players.players[d];
+      if (!s.alive || s.ghost || (shooter >= 0 && d == shooter)) continue;
+      if (!SegmentMayTouchBox(ax, ay, bx, by, {s.boxLeft, s.boxRight, s.boxTop, s.boxBottom})) continue;
+      EnsureHull(g, d);
+      if (SegmentCrossesHull(ax, ay, bx, by, s)) c.Offer(Target::Ship, d, distance(s.x, s.y));
+    }
+  }
+  if (shot.ownerWeapon >= 0) {
+    for (int e = 0; e < kEnemySlots; ++e) {
+      const EnemyContact en = EnemyContactOf(g, e);
+      if (!en.active || !en.outline || !SegmentMayTouchBox(ax, ay, bx, by, en.box)) continue;
+      if (SegmentCrossesOutline(ax, ay, bx, by, en.outline, en.closeIndex))
+        c.Offer(Target::Enemy, e, distance(en.x, en.y));
+    }
+  }
+  if (shot.hitsShots) {
+    const float dx = std::sin(shot.angle), dy = -std::cos(shot.angle), l = shot.reach;
+    for (int o = 0; o < kMaxShots; ++o) {
+      const Shot& other = ws.shots[o];
+      if (o == index || !other.active) continue;
+      if (SegmentsCrossTest(ax, ay, bx, by, other.prevX + l * dx, other.prevY + l * dy, other.x - l * dx,
+                            other.y - l * dy))
+        c.Offer(Target::Shot, o, distance(other.x, other.y));
+    }
+  }
+  return c;
+}
+
+// A ship hit by a shot: pushed in any case; damaged by the rules of the game.
+// False when a teammate's shot passes through.
+static bool ShotHitsShip(GameWindow& g, int d, const Shot& shot, int attacker) {
+  const GameStyle& st = g.settings.style;
+  ImpactPush(g, d, shot);
+  if (shot.ownerWeapon == -1 || (st.bulletsDamagePlayers && attacker < 0)) {
+    DamageShip(g, d, -1, shot.damage);
+    return true;
+  }
+  if (!st.bulletsDamagePlayers) return true;
+  if (!st.bulletsHitTeammates && g.players.players[d].team == g.players.players[attacker].team) return false;
+  DamageShip(g, d, attacker, shot.damage);
+  return true;
+}
+
+// A shot riding on its ship shoves junk instead of hitting it.
+static void ShoveJunk(GameWindow& g, JunkPiece& j, const Shot& shot, int attacker) {
+  if (attacker >= 0) {
+    Player& s = g.players.players[attacker];
+    s.vx -= j.vx;
+    s.vy -= j.vy;
+    const float limit = g.settings.style.maxShipSpeed;
+    if (VectorLength(s.vx, s.vy) > limit) ScaleVectorTo(s.vx, s.vy, limit);
+  }
+  j.vx += shot.vx;
+  j.vy += shot.vy;
+  const float cap = g.gfx.junkSpeedCap;
+  if (VectorLength(j.vx, j.vy) > cap) ScaleVectorTo(j.vx, j.vy, cap);
+}
+
+bool ShotHitTest(GameWindow& g, int index) {
+  Weapons& ws = g.players.weapons;
+  Shot& shot = ws.shots[index];
+  shot.hitTested = -1;
+  const int attacker = shot.ownerWeapon >= 0 ? ws.weapons[shot.ownerWeapon].owner : -1;
+  const ShotCandidate c = FindShotTarget(g, index, attacker);
+  switch (c.kind) {
+    case Target::Ship:
+      return ShotHitsShip(g, c.index, shot, attacker);
+    case Target::Enemy:
+      HitEnemy(g, c.index, attacker, shot.damage);
+      return true;
+    case Target::Shot:
+      EndShot(g, c.index, true);
+      return true;
+    case Target::Junk:
+      if (shot.attached) {
+        ShoveJunk(g, g.world.junk[c.index], shot, attacker);
+        return false;
+      }
+      HitJunkPiece(g, c.index, attacker, shot.damage);
+      return true;
+    case Target::None:
+      break;
+  }
+  return false;
+}
+
+void CollideShots(GameWindow& g) {
+  for (int s = 0; s < kMaxShots; ++s)
+    if (g.players.weapons.shots[s].active && ShotHitTest(g, s)) EndShot(g, s, true);
 }

@@ -17,9 +17,6 @@ void GravityAt(const GameWindow& g, float x, float y, float& gx, float& gy);
 void ClearEnemies(GameWindow& g);
 void UpdateEnemies(GameWindow& g);
 void DrawEnemies(GameWindow& g);
-void CollideShots(GameWindow& g);
-// The hit test of one active shot, its outcome included (damage, pushes, shots ended): true on a hit.
-bool ShotHitTest(GameWindow& g, int shot);
 
 // What the collision tests need of an enemy ship slot.
 constexpr int kEnemySlots = 4;
@@ -83,6 +80,9 @@ bool SegmentMayTouchBox(float ax, float ay, float bx, float by, const CollisionB
 // collisions.cpp
 void CollideShips(GameWindow& g);
 void CollideEnemies(GameWindow& g);
+void CollideShots(GameWindow& g);
+// The hit test of one active shot, its outcome included (damage, pushes, shots ended): true on a hit.
+bool ShotHitTest(GameWindow& g, int shot);
 
 // explosion_shapes.cpp
 void LoadExplosionShapes(GameWindow& g);

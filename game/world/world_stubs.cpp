@@ -8,8 +8,6 @@ void GravityAt(const GameWindow&, float, float, float& gx, float& gy) { gx = gy 
 void ClearEnemies(GameWindow& g) { g.world.enemyTimer = 30000; }
 void UpdateEnemies(GameWindow&) {}
 void DrawEnemies(GameWindow&) {}
-void CollideShots(GameWindow&) {}
-bool ShotHitTest(GameWindow&, int) { return false; }
 
 int16_t LastEnemyType(const GameWindow&) { return -1; }
 float EnemyTypeAppearChance(const GameWindow&, int16_t) { return 0; }

@@ -45,6 +45,26 @@ struct CollisionWindow : TestWindow {
     s.hullReady = 0;
     return s;
   }
+  // A shot that moved from (fromX, fromY) to (toX, toY) this frame, fired by the
+  // weapon instance `weapon` (carried by player `owner`), or an enemy shot when weapon is -1.
+  Shot& MakeShot(int i, int weapon, int owner, float fromX, float fromY, float toX, float toY, float damage = 20) {
+    Weapons& ws = g.players.weapons;
+    if (weapon >= 0) {
+      ws.weapons[weapon].inUse = -1;
+      ws.weapons[weapon].owner = static_cast<int16_t>(owner);
+    }
+    Shot& s = ws.shots[i];
+    s = Shot{};
+    s.active = -1;
+    s.ownerWeapon = static_cast<int16_t>(weapon);
+    s.owner = static_cast<int16_t>(weapon >= 0 ? owner : -1);
+    s.prevX = fromX, s.prevY = fromY, s.x = toX, s.y = toY;
+    s.vx = (toX - fromX) / 16, s.vy = (toY - fromY) / 16;
+    s.angle = std::atan2(toX - fromX, fromY - toY);
+    s.damage = damage;
+    s.timeLeft = 1000;
+    return s;
+  }
   JunkPiece& Piece(int slot, float x, float y) {
     JunkPiece& j = g.world.junk[slot];
     const JunkType& t = g.world.junkTypes[0];
@@ -218,4 +238,109 @@ TEST(CollideShips, BumpExchangesVelocitiesAndSeparatesTheHulls) {
   f.joined = 0;
   CollideShips(v.g);
   EXPECT_FLOAT_EQ(e.x, 300);
+}
+
+TEST(CollideShots, TheNearestCentreAmongCrossedPiecesIsHit) {
+  for (bool rightwards : {true, false}) {
+    CollisionWindow t;
+    t.Ship(0, 100, 600);
+    t.Piece(0, 300, 300);
+    t.Piece(1, 360, 300);
+    // Crosses both squares; the piece nearer the shot's current position is hit.
+    if (rightwards)
+      t.MakeShot(0, 0, 0, 250, 300, 400, 300, 50);
+    else
+      t.MakeShot(0, 0, 0, 400, 300, 250, 300, 50);
+    CollideShots(t.g);
+    EXPECT_EQ(t.g.world.junk[0].active == 0, !rightwards);
+    EXPECT_EQ(t.g.world.junk[1].active == 0, rightwards);
+    EXPECT_EQ(t.g.players.players[0].score, 25);
+    EXPECT_FALSE(t.g.players.weapons.shots[0].active);
+    EXPECT_TRUE(t.g.players.weapons.shots[0].hitTested);
+  }
+  // A segment that only passes near a piece hits nothing, and the shooter's own ship is never hit.
+  CollisionWindow t;
+  t.Ship(0, 300, 300);
+  t.Piece(0, 300, 400);
+  t.MakeShot(0, 0, 0, 250, 300, 350, 300);
+  EXPECT_FALSE(ShotHitTest(t.g, 0));
+  CollideShots(t.g);
+  EXPECT_TRUE(t.g.players.weapons.shots[0].active);
+  EXPECT_FLOAT_EQ(t.g.players.players[0].health, 100);
+}
+
+TEST(CollideShots, ShipHitsFollowTheDamageAndTeammateRules) {
+  const struct {
+    bool damagePlayers, hitTeammates, sameTeam, enemyShot;
+    bool stopped;
+    float health;
+    const char* what;
+  } cases[] = {
+      {true, true, true, false, true, 70, "teammates may be hit"},
+      {true, false, true, false, false, 100, "a teammate's shot flies through"},
+      {true, false, false, false, true, 70, "an opponent is hit"},
+      {false, true, false, false, true, 100, "no damage to players, but the shot stops"},
+      {false, true, false, true, true, 70, "enemy shots always damage"},
+  };
+  for (const auto& c : cases) {
+    CollisionWindow t;
+    GameStyle& st = t.g.settings.style;
+    st.bulletsDamagePlayers = c.damagePlayers ? -1 : 0;
+    st.bulletsHitTeammates = c.hitTeammates ? -1 : 0;
+    t.Ship(0, 100, 100).team = 0;
+    Player& target = t.Ship(1, 500, 300);
+    target.team = c.sameTeam ? 0 : 1;
+    t.MakeShot(0, c.enemyShot ? -1 : 3, 0, 450, 300, 560, 300, 30);
+    EXPECT_EQ(ShotHitTest(t.g, 0), c.stopped) << c.what;
+    EXPECT_FLOAT_EQ(target.health, c.health) << c.what;
+    EXPECT_GT(target.vx, 0) << c.what << ": pushed in every case";
+  }
+  // A ghost is not there for shots.
+  CollisionWindow t;
+  t.Ship(1, 500, 300).ghost = -1;
+  t.MakeShot(0, -1, -1, 450, 300, 560, 300);
+  EXPECT_FALSE(ShotHitTest(t.g, 0));
+}
+
+TEST(CollideShots, AnOffCentreHitTurnsAndPushesTheShip) {
+  CollisionWindow t;
+  Player& s = t.Ship(1, 500, 300);
+  t.MakeShot(0, -1, -1, 450, 304, 560, 304, 20);  // 4 pixels below the centre, moving right
+  EXPECT_TRUE(ShotHitTest(t.g, 0));
+  // The line enters the 10-pixel circle h = sqrt(100 - 16) before the chord through the centre.
+  const float h = std::sqrt(84.0f);
+  EXPECT_NEAR(s.heading, std::atan(4 / h), 1e-5);
+  const float push = 0.5f * 20 / 100;
+  const float len = std::sqrt(h * h + 16);
+  EXPECT_NEAR(s.vx, h / len * push, 1e-5);
+  EXPECT_NEAR(s.vy, -4 / len * push, 1e-5);
+  EXPECT_FLOAT_EQ(s.health, 80);
+}
+
+TEST(CollideShots, AnAttachedShotShovesJunkInsteadOfHittingIt) {
+  CollisionWindow t;
+  Player& s = t.Ship(0, 300, 300);
+  s.vx = 0.1f;
+  JunkPiece& j = t.Piece(0, 340, 300);
+  j.vx = 0.05f;
+  Shot& shot = t.MakeShot(0, 0, 0, 310, 300, 330, 300);
+  shot.attached = -1;
+  shot.vx = 0.3f;
+  CollideShots(t.g);
+  EXPECT_TRUE(j.active);
+  EXPECT_TRUE(shot.active);
+  EXPECT_NEAR(s.vx, 0.05f, 1e-6);
+  EXPECT_NEAR(j.vx, t.g.gfx.junkSpeedCap, 1e-6);  // 0.35 cut to the cap
+  EXPECT_FLOAT_EQ(s.health, 100);
+}
+
+TEST(CollideShots, ShotsThatHitShotsEndThem) {
+  CollisionWindow t;
+  Shot& a = t.MakeShot(0, 0, 0, 250, 300, 350, 300);
+  Shot& b = t.MakeShot(1, -1, -1, 300, 320, 300, 280);
+  EXPECT_FALSE(ShotHitTest(t.g, 0));  // not a shot-hitting type
+  a.hitsShots = -1;
+  CollideShots(t.g);
+  EXPECT_FALSE(a.active);
+  EXPECT_FALSE(b.active);
 }
