@@ -173,3 +173,27 @@ TEST(Scoring, SpreeMessagesAtFiftyHundredAndTwoHundredKills) {
   }
   for (int s = kFirstDynamicSlot; s < kMaxTextObjects; ++s) EXPECT_FALSE(t.g.gfx.textObjects[s].inUse);
 }
+
+// The whole program, shipped data: a minute of game time firing and turning.
+TEST(PlayedGame, AScriptedMinuteBreaksJunkAndScores) {
+  TestWindow t;
+  std::string script = "30 press SPACE\n60 down COMMA\n";  // start, then hold fire 1
+  for (int f = 100; f < 3900; f += 150) script += std::to_string(f) + " hold X 25\n";  // turn a little now and then
+  script += "3900 up COMMA\n3910 press ESCAPE\n3950 press Y\n";
+  std::string error;
+  ASSERT_TRUE(t.platform->ParseScript(script, error)) << error;
+  t.g.options.commandLine = "notest";
+  SeedRandom(t.g.rng, 2024);
+  EXPECT_EQ(RunGameProgram(t.g), 0);
+  EXPECT_TRUE(t.g.shell.quitting);
+  EXPECT_LT(t.platform->passCount, 4000);  // ended by the answer, not by running out
+  const Player& p1 = t.g.players.players[0];
+  EXPECT_GT(p1.score, 0);
+  EXPECT_GE(t.g.world.level, 1);
+  // Broken pieces leave smaller ones behind: some piece in play or dying is not a tree's root.
+  bool childSeen = false;
+  for (const JunkPiece& j : t.g.world.junk)
+    if ((j.active || j.drawn) && j.type >= 0 && j.type < static_cast<int>(t.g.world.junkTypes.size()))
+      childSeen = childSeen || t.g.world.junkTypes[j.type].parentType != j.type;
+  EXPECT_TRUE(childSeen);
+}
