@@ -111,7 +111,8 @@ class SdlPlatform : public Platform {
           keys[18] = (keys[164] | keys[165]);
           if (down) {
             int shift = 0;
-            SDL_Keymod m = SDL_GetModState();
+            // The modifiers as they were at this key, not after the whole queue was read.
+            Uint16 m = e.key.keysym.mod;
             if (m & KMOD_SHIFT) shift |= kShiftBit;
             if (m & KMOD_CTRL) shift |= kCtrlBit;
             if (m & KMOD_ALT) shift |= kAltBit;
