@@ -82,8 +82,27 @@ void AddPiece(GameWindow& g, int i) {
   PlaceJunkOutline(j);
 }
 
+// Keeps every explosion slot busy with grown-up explosions, dot clouds in the even slots.
+void KeepExplosions(GameWindow& g) {
+  std::vector<int> dotKinds, outlineKinds;
+  for (int k = 0; k < kExplosionShapes; ++k) {
+    const ExplosionShape& s = g.world.explosions.explosionShapes[k];
+    if (s.growthSpeed > 0) (s.dots ? dotKinds : outlineKinds).push_back(k);
+  }
+  if (dotKinds.empty() || outlineKinds.empty()) return;
+  Explosion* slots = g.world.explosions.explosions;
+  for (int i = 0; i < kMaxExplosions; ++i) {
+    if (slots[i].active || slots[i].drawn) continue;
+    const std::vector<int>& kinds = i % 2 == 0 ? dotKinds : outlineKinds;
+    const int kind = kinds[static_cast<size_t>(Rnd(g) * kinds.size()) % kinds.size()];
+    StartExplosion(g, kind, g.area.playLeft + Rnd(g) * g.area.playWidth, g.area.playTop + Rnd(g) * g.area.playHeight,
+                   0, -1);
+  }
+}
+
 // Puts the load back after the frame broke pieces, ended shots and took pickups.
-void KeepLoad(GameWindow& g, int pieces, int shots) {
+void KeepLoad(GameWindow& g, int pieces, int shots, bool explosions) {
+  if (explosions) KeepExplosions(g);
   int active = CountActiveJunk(g);
   for (int i = 0; i < kMaxJunk && active < pieces; ++i)
     if (!g.world.junk[i].active && !g.world.junk[i].drawn) AddPiece(g, i), ++active;
@@ -128,17 +147,22 @@ void GameFrame(GameWindow& g) {
   CollideEnemies(g);
 }
 
-BenchStats Measure(const std::string& folder, int pieces, int shots) {
+BenchStats Measure(const std::string& folder, int pieces, int shots, bool explosions = false) {
   Bench b;
   LoadGame(b, folder);
   GameWindow& g = b.g;
   std::vector<double> us;
   for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
-    KeepLoad(g, pieces, shots);
+    KeepLoad(g, pieces, shots, explosions);
     g.area.frameScale = 16;
     const double t0 = NowMicroseconds();
     GameFrame(g);
     if (frame >= kWarmUpFrames) us.push_back(NowMicroseconds() - t0);
+  }
+  if (pieces == kMaxJunk && shots == kMaxShots) {
+    int busy = 0;
+    for (const Explosion& e : g.world.explosions.explosions) busy += e.active ? 1 : 0;
+    std::printf("  (explosions in progress after the last frame: %d)\n", busy);
   }
   return Summarise(us);
 }
@@ -152,6 +176,10 @@ void RunFrameLoad() {
   std::printf("  full load (129 junk, 201 shots, 32 weapon instances, 4 ships), 1920x1080: median %.0f us, "
               "p99 %.0f us per frame (%d frames)\n",
               full.median, full.p99, kMeasuredFrames);
+  const BenchStats blasts = Measure(folder.string(), kMaxJunk, kMaxShots, true);
+  std::printf("  full load and 101 explosions in progress (half dot clouds), 1920x1080: median %.0f us, "
+              "p99 %.0f us per frame\n",
+              blasts.median, blasts.p99);
   std::printf("  %6s %6s %10s %8s\n", "junk", "shots", "median us", "p99 us");
   const int rows[][2] = {{16, 0}, {32, 0}, {64, 0}, {129, 0}, {129, 50}, {129, 100}, {129, 201}};
   for (const auto& r : rows) {

@@ -21,12 +21,15 @@ class TitleStopPlatform : public HeadlessPlatform {
 
 void RunStartup() {
   namespace fs = std::filesystem;
-  fs::path folder = fs::temp_directory_path() / "zarvo-bench-startup";
-  fs::remove_all(folder);
-  fs::copy(ZARVO_SOURCE_DATA, folder, fs::copy_options::recursive);
   std::vector<double> ms;
   for (int run = 0; run < 20; ++run) {
+    // A fresh program folder per run: each run holds the folder's instance lock
+    // until the process ends, so a shared folder would make later runs quit at once.
+    fs::path folder = fs::temp_directory_path() / ("zarvo-bench-startup-" + std::to_string(run));
+    fs::remove_all(folder);
+    fs::copy(ZARVO_SOURCE_DATA, folder, fs::copy_options::recursive);
     double t0 = NowMicroseconds();
+    bool reachedTitle = false;
     {
       TitleStopPlatform p;
       auto window = std::make_unique<GameWindow>();
@@ -37,14 +40,16 @@ void RunStartup() {
       g.platform = &p;
       g.programFolder = folder.string();
       int code = RunGameProgram(g);
-      if (code != 0 && run == 0) std::printf("  (start-up ended with code %d)\n", code);
+      reachedTitle = g.shell.titleShown != 0;
+      if ((code != 0 || !reachedTitle) && run == 0) std::printf("  (start-up ended with code %d)\n", code);
     }
     ms.push_back((NowMicroseconds() - t0) / 1000.0);
+    fs::remove_all(folder);
   }
   BenchStats s = Summarise(ms);
-  std::printf("  headless start-up to the first title frame: median %.2f ms (min %.2f, max %.2f) over 20 runs\n",
+  std::printf("  headless start-up to the first title frame (every asset and sound loaded, start-up text test included): "
+              "median %.1f ms (min %.1f, max %.1f) over 20 runs\n",
               s.median, s.min, s.max);
-  fs::remove_all(folder);
 }
 
 BenchRegistrar reg("start-up", RunStartup);
