@@ -18,6 +18,7 @@ class FrameClockPlatform : public HeadlessPlatform {
   bool PumpEvents() override {
     double now = NowMicroseconds();
     if (g && g->shell.gameRunning) {
+      for (Player& s : g->players.players) s.invulnerable = -1;  // keep all four flying through the junk
       if (++gameFrames > 60) frameUs.push_back(now - last);  // after everyone has joined
       if (gameFrames >= 1260) throw ProgramExit{0};
     }
