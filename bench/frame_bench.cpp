@@ -147,7 +147,7 @@ void GameFrame(GameWindow& g) {
   CollideEnemies(g);
 }
 
-BenchStats Measure(const std::string& folder, int pieces, int shots, bool explosions = false) {
+BenchStats Measure(const std::string& folder, int pieces, int shots, bool explosions = false, int* busyAtEnd = nullptr) {
   Bench b;
   LoadGame(b, folder);
   GameWindow& g = b.g;
@@ -159,10 +159,9 @@ BenchStats Measure(const std::string& folder, int pieces, int shots, bool explos
     GameFrame(g);
     if (frame >= kWarmUpFrames) us.push_back(NowMicroseconds() - t0);
   }
-  if (pieces == kMaxJunk && shots == kMaxShots) {
-    int busy = 0;
-    for (const Explosion& e : g.world.explosions.explosions) busy += e.active ? 1 : 0;
-    std::printf("  (explosions in progress after the last frame: %d)\n", busy);
+  if (busyAtEnd) {
+    *busyAtEnd = 0;
+    for (const Explosion& e : g.world.explosions.explosions) *busyAtEnd += e.active ? 1 : 0;
   }
   return Summarise(us);
 }
@@ -172,14 +171,15 @@ void RunFrameLoad() {
   const fs::path folder = fs::temp_directory_path() / "zarvo-bench-frame";
   fs::remove_all(folder);
   fs::copy(ZARVO_SOURCE_DATA, folder, fs::copy_options::recursive);
-  const BenchStats full = Measure(folder.string(), kMaxJunk, kMaxShots);
+  int busy = 0;
+  const BenchStats full = Measure(folder.string(), kMaxJunk, kMaxShots, false, &busy);
   std::printf("  full load (129 junk, 201 shots, 32 weapon instances, 4 ships), 1920x1080: median %.0f us, "
-              "p99 %.0f us per frame (%d frames)\n",
-              full.median, full.p99, kMeasuredFrames);
-  const BenchStats blasts = Measure(folder.string(), kMaxJunk, kMaxShots, true);
-  std::printf("  full load and 101 explosions in progress (half dot clouds), 1920x1080: median %.0f us, "
-              "p99 %.0f us per frame\n",
-              blasts.median, blasts.p99);
+              "p99 %.0f us per frame (%d frames; %d explosions from the hits in progress at the end)\n",
+              full.median, full.p99, kMeasuredFrames, busy);
+  const BenchStats blasts = Measure(folder.string(), kMaxJunk, kMaxShots, true, &busy);
+  std::printf("  full load with every explosion slot kept busy (half dot clouds), 1920x1080: median %.0f us, "
+              "p99 %.0f us per frame (%d in progress at the end)\n",
+              blasts.median, blasts.p99, busy);
   std::printf("  %6s %6s %10s %8s\n", "junk", "shots", "median us", "p99 us");
   const int rows[][2] = {{16, 0}, {32, 0}, {64, 0}, {129, 0}, {129, 50}, {129, 100}, {129, 201}};
   for (const auto& r : rows) {
