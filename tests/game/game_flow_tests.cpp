@@ -82,3 +82,31 @@ TEST(GameFlow, KeysWhileLoadingAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recorded input timeline replayed with the same seed gives the same game to
+// the pixel: time, input and randomness all come in through the platform.
+TEST(Replay, SameScriptAndSeedGiveTheSamePicture) {
+  ScratchFolder f;
+  f.Write("play.txt",
+          "joystick Pad 2 4\n30 press SPACE\n40 press F4\n50 down COMMA\n50 down NUMPAD1\n60 hold X 40\n"
+          "70 hold PERIOD 30\n120 hold LEFT 25\n200 press SLASH\n");
+  std::string shots[3];
+  for (int run = 0; run < 3; ++run) {
+    ScratchFolder data;
+    data.CopyData();
+    std::string png = f / ("run" + std::to_string(run) + ".png");
+    std::string err;
+    int rc = RunGameExe("--headless --data " + data.path.string() + " --seed " + (run < 2 ? "42" : "43") + " --input " + (f / "play.txt") +
+                            " --frames 400 --screenshot " + png + " notest",
+                        &err);
+    ASSERT_EQ(rc, 0) << err;
+    shots[run] = f.Read("run" + std::to_string(run) + ".png");
+  }
+  ASSERT_GT(shots[0].size(), 1000u);
+  EXPECT_TRUE(shots[0] == shots[1]);
+  EXPECT_FALSE(shots[0] == shots[2]);  // another seed: another junk field
+}
+
+}  // namespace
