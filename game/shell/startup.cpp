@@ -64,15 +64,15 @@ void InitOnFirstResize(GameWindow& g) {
   // The title screen follows in RunTitleAndGames.
 }
 
-// The loaders in their fixed order; font and track list only on the first load.
-static void RunLoaders(GameWindow& g, bool firstLoad) {
+// The loaders in their fixed order.
+static void RunLoaders(GameWindow& g, bool withFontAndTracks) {
   LoadShipShapes(g);
   LoadJunk(g);
   LoadExplosionShapes(g);
   LoadWeapons(g);
-  if (firstLoad) LoadFont(g);
+  if (withFontAndTracks) LoadFont(g);
   LoadEnemies(g);
-  if (firstLoad) LoadTrackList(g);
+  if (withFontAndTracks) LoadTrackList(g);
   if (!g.shell.skipStartupTest) StartupTextTest(g);
   if (g.settings.style.gravityOn) LoadGravityMap(g);
 }
@@ -97,15 +97,7 @@ void ReloadAssets(GameWindow& g, int16_t& result) {
   ClearAllTextObjects(g);
   ComputePlayArea(g);
   g.shell.loadingAssets = -1;
-  LoadShipShapes(g);
-  LoadJunk(g);
-  LoadExplosionShapes(g);
-  LoadWeapons(g);
-  LoadFont(g);
-  LoadEnemies(g);
-  LoadTrackList(g);
-  if (!g.shell.skipStartupTest) StartupTextTest(g);
-  if (g.settings.style.gravityOn) LoadGravityMap(g);
+  RunLoaders(g, true);  // a reload always takes the font and the track list again
   g.shell.loadingAssets = 0;
   ScaleShapesToScreen(g);
   StartSound(g);
