@@ -182,3 +182,28 @@ TEST(Program, BrokenStartUpFilesAreReportedInTheCrashLog) {
     EXPECT_NE(err.find(name), std::string::npos) << err;
   }
 }
+
+// A reload stops a running game and scales the freshly read shapes exactly
+// once: the shapes and font come out the same as after the first load.
+TEST(Startup, ReloadStopsTheGameAndScalesOnce) {
+  TestWindow t;
+  t.g.options.commandLine = "notest";
+  ASSERT_TRUE(Form_Load(t.g));
+  Form_Resize(t.g);
+  ASSERT_TRUE(t.g.shell.gameInitialised);
+  const Graphics& gfx = t.g.gfx;
+  const float radius = gfx.shipRadius;
+  const int32_t nose = gfx.shipShape.points[0].y;
+  const int32_t lineHeight = gfx.fontGlyphs[76].cellHeight;
+  t.g.shell.gameRunning = -1;
+  int16_t result = -1;
+  ReloadAssets(t.g, result);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(t.g.shell.abortGame);
+  EXPECT_FALSE(t.g.shell.gameRunning);
+  EXPECT_FALSE(t.g.shell.loadingAssets);
+  EXPECT_FLOAT_EQ(gfx.shipRadius, radius);
+  EXPECT_EQ(gfx.shipShape.points[0].y, nose);
+  EXPECT_EQ(gfx.fontGlyphs[76].cellHeight, lineHeight);
+  for (const TextObject& o : gfx.textObjects) EXPECT_FALSE(o.inUse);
+}
