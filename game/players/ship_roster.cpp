@@ -29,6 +29,9 @@ void RemovePlayer(GameWindow& g, int p) {
   s.lives = -2;
   s.thrusting = 0;
   SetThrustLoop(g, false);
+  // The thrust sound ends here: a player who joins again must not start with
+  // the thrust-off sound of the ship that left.
+  s.thrustSounding = 0;
   bool anyLeft = false;
   for (const Player& o : g.players.players)
     if (o.joined && o.lives >= 0) anyLeft = true;
