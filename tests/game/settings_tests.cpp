@@ -508,6 +508,7 @@ TEST(ShippedSettings, ProgramSavesTheNamesInUse) {
   ScratchFolder f;
   f.CopyData();
   f.Write("Theme.txt", "1\r\n");
+  f.Write("Neon/zarvo.ini", "Default.Controls\r\nArena.cfg\r\n 1 \r\n 1 \r\nFalse\r\nFalse\r\nFalse\r\n 250 \r\n 0 \r\n");
   const std::string programIni = f.Read("zarvo.ini");
   std::string err;
   EXPECT_EQ(RunGameExe("--headless --data " + f.path.string() + " --frames 100", &err), 0) << err;
