@@ -50,4 +50,33 @@ TEST(Review, LeavingWhileThrustingLeavesNoThrustSoundBehind) {
   }
 }
 
+// The exit question hides the title texts; N brings them back on the title,
+// while during a game the clock stays hidden for the rest of the game.
+TEST(Review, ExitQuestionHidesTheTitleTextsAndNBringsThemBack) {
+  struct Case {
+    const char* script;
+    int64_t frames;
+    bool questionUp, paused, logoShown, slot20Shown;
+  };
+  const Case cases[] = {
+      {"40 press ESCAPE\n", 60, true, false, false, false},
+      {"40 press ESCAPE\n60 press N\n", 80, false, false, true, true},
+      {"30 press SPACE\n40 press ESCAPE\n", 60, true, true, false, false},
+      {"30 press SPACE\n40 press ESCAPE\n60 press N\n", 80, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    TestWindow t;
+    std::string error;
+    ASSERT_TRUE(t.platform->ParseScript(c.script, error)) << error;
+    t.g.options.commandLine = "notest";
+    t.g.options.frames = c.frames;
+    RunGameProgram(t.g);
+    const Graphics& x = t.g.gfx;
+    EXPECT_EQ(t.g.shell.exitQuestionShown != 0, c.questionUp) << c.script;
+    EXPECT_EQ(t.g.shell.paused != 0, c.paused) << c.script;
+    EXPECT_EQ(x.textObjects[x.slotLogo].visible != 0, c.logoShown) << c.script;
+    EXPECT_EQ(x.textObjects[x.slotClock].visible != 0, c.slot20Shown) << c.script;
+  }
+}
+
 }  // namespace
