@@ -8,6 +8,9 @@ void JoinPlayer(GameWindow& g, int p) {
   ResetShipForSpawn(g, p);
   s.thrusting = s.turningLeft = s.turningRight = 0;
   s.alive = 0;
+  // A player who left while warped out must not come back from that old warp:
+  // not counting, as at game start, so the ship is placed like any new one.
+  s.warpTimer = -1;
   s.joined = -1;
   g.front.tookPart[p] = -1;
   s.lives = g.settings.style.startLives;

@@ -212,4 +212,20 @@ TEST(Flight, TogglePlayerLeavesAndJoinsAgain) {
   EXPECT_EQ(w.g.players.playersMask, 1);
 }
 
+TEST(Flight, LeavingDuringAWarpAndJoiningAgainIsAFreshStart) {
+  FlightWindow w;
+  JoinPlayer(w.g, 1);  // stays in the game, so leaving does not end it
+  w.g.players.playersMask = 3;
+  WarpOut(w.g, 0);
+  TogglePlayer(w.g, 0);
+  TogglePlayer(w.g, 0);
+  w.Frames(1, 16);
+  // Placed at the centre like any new ship, not brought back from the old warp.
+  EXPECT_TRUE(w.ship().alive);
+  EXPECT_EQ(w.ship().x, w.g.area.playCentreX);
+  EXPECT_EQ(w.ship().y, w.g.area.playCentreY);
+  EXPECT_LE(w.ship().warpTimer, 0);
+  EXPECT_EQ(w.ship().lives, w.g.settings.style.startLives);
+}
+
 }  // namespace
