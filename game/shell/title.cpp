@@ -57,6 +57,8 @@ void RunAttractLoop(GameWindow& g) {
   float sum = 0;
   int seconds = 0;
   bool scorePhase = false;
+  // Once is enough: nothing on the title changes these, and a game is only
+  // started after this loop has ended.
   for (int p = 0; p < kMaxPlayers; ++p) g.players.players[p].warpTimer = g.players.players[p].respawnDelay = 0;
   for (;;) {
     TickFrameTimer(g, t, 100.0f);
