@@ -91,6 +91,7 @@ void DrawShips(GameWindow& g) {
       DrawPoints(canvas, s.shipPoints, static_cast<uint32_t>(colour));
     } else if (s.shipDrawn) {
       DrawPoints(canvas, s.shipPoints, 0);
+      // The aim dot goes with the ship, so no lone dot stays while it is away.
       SetCanvasPixel(canvas, s.aimDotX, s.aimDotY, 0);
       s.shipDrawn = 0;
     }
