@@ -125,28 +125,6 @@ void KeepLoad(GameWindow& g, int pieces, int shots, bool explosions) {
   }
 }
 
-// The game steps of one standard frame, in the loop's order (input and events aside).
-void GameFrame(GameWindow& g) {
-  const GameStyle& st = g.settings.style;
-  if (st.aiShipsOn) EnemySchedule(g);
-  TwinkleStars(g);
-  UpdateShips(g);
-  UpdateWeapons(g);
-  UpdateShots(g);
-  MoveJunk(g);
-  UpdateEnemies(g);
-  DrawShips(g);
-  DrawJunk(g);
-  DrawEnemies(g);
-  UpdateExplosions(g);
-  if (!st.wrapEdges) DrawBorder(g);
-  UpdateHud(g);
-  UpdateTextObjects(g);
-  CollideShips(g);
-  CollideShots(g);
-  CollideEnemies(g);
-}
-
 BenchStats Measure(const std::string& folder, int pieces, int shots, bool explosions = false, int* busyAtEnd = nullptr) {
   Bench b;
   LoadGame(b, folder);
@@ -156,7 +134,7 @@ BenchStats Measure(const std::string& folder, int pieces, int shots, bool explos
     KeepLoad(g, pieces, shots, explosions);
     g.area.frameScale = 16;
     const double t0 = NowMicroseconds();
-    GameFrame(g);
+    RunGameSteps(g);
     if (frame >= kWarmUpFrames) us.push_back(NowMicroseconds() - t0);
   }
   if (busyAtEnd) {

@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "common/rounding.h"
 #include "game/graphics/graphics.h"
+#include "game/shell/settings.h"
 #include "game/shell/shell.h"
 
 void ReadShapePoints(FieldReader& reader, bool closed, Shape& shape, float* maxRadius) {
@@ -28,14 +29,6 @@ void ReadShapePoints(FieldReader& reader, bool closed, Shape& shape, float* maxR
   if (maxRadius) *maxRadius = static_cast<float>(radius);
 }
 
-// The theme's Objects folder when it has one, otherwise the program's; all three
-// files come from that one folder.
-static std::string ShipObjectsFolder(const GameWindow& g) {
-  std::string themed = ResolvePath(ThemeFolderPath(g), "Objects");
-  if (DirectoryExists(themed)) return themed;
-  return ResolvePath(g.programFolder, "Objects");
-}
-
 static void ReadShapeFile(const std::string& folder, const std::string& name, bool closed, Shape& shape,
                           float* maxRadius = nullptr) {
   FieldReader r = OpenFieldFile(ResolvePath(folder, name));
@@ -44,7 +37,7 @@ static void ReadShapeFile(const std::string& folder, const std::string& name, bo
 
 void LoadShipShapes(GameWindow& g) {
   Graphics& x = g.gfx;
-  x.objectsFolder = ShipObjectsFolder(g);
+  x.objectsFolder = ThemedFolder(g, "Objects");  // all three files from one folder
   ReadShapeFile(x.objectsFolder, "PlayerShip1.2do", true, x.shipShape);
   ReadShapeFile(x.objectsFolder, "ShipBBox.2do", true, x.shipBBox, &x.shipRadius);
   ReadShapeFile(x.objectsFolder, "ShipThrust.2do", false, x.thrustShape);

@@ -17,25 +17,6 @@ constexpr int kMaxControlSets = 64;
 constexpr const char* kControlSetPattern = "*.Controls";
 constexpr int kIgnoredTextFields = 28;  // the editor's hidden GameStyle texts
 
-// One player's part of a control set, read in full before anything is applied.
-struct PlayerControls {
-  int32_t colour = 0;
-  int16_t team = 0;
-  int16_t controlType = kControlKeyboard;
-  int16_t gamepadMode = 0;
-  int32_t joystickId = 0;
-  int32_t deadZone = 0;
-  int16_t thrustButtons = 0, warpButtons = 0;
-  int16_t keyThrust = 0, keyLeft = 0, keyRight = 0, keyFire1 = 0, keyFire2 = 0, keyWarp = 0;
-};
-
-struct ControlSet {
-  std::string name;
-  int16_t playersMask = 0;
-  float mouseRadius = 0;
-  PlayerControls players[kMaxPlayers];
-};
-
 // The file's device number: 1 is the mouse, 2 and up a joystick; 0 and below as they are.
 int16_t ControlTypeFromDevice(int16_t device) {
   if (device == 1) return kControlMouse;
@@ -101,6 +82,22 @@ ControlSet ReadControlSetFile(const std::string& path) {
   return set;
 }
 
+
+// The theme's Configs folder when it holds a control set, else the program's.
+std::string ControlSetFolder(const GameWindow& g) {
+  return std::filesystem::path(ThemedPath(g, "Configs\\*.Controls", true)).parent_path().string();
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
 void ApplyControlSet(GameWindow& g, const ControlSet& set) {
   PlayersState& ps = g.players;
   ps.controlSetName = set.name;
@@ -126,21 +123,6 @@ void ApplyControlSet(GameWindow& g, const ControlSet& set) {
     if (pl.controlType == kControlMouse) MouseButtonsFromKeyCodes(pl);
   }
 }
-
-// The theme's Configs folder when it holds a control set, else the program's.
-std::string ControlSetFolder(const GameWindow& g) {
-  return std::filesystem::path(ThemedPath(g, "Configs\\*.Controls", true)).parent_path().string();
-}
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-}  // namespace
 
 void MouseButtonsFromKeyCodes(Player& pl) {
   for (int16_t* binding : {&pl.keyFire1, &pl.keyFire2, &pl.keyThrust, &pl.keyWarp}) {

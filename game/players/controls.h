@@ -5,11 +5,32 @@
 
 #include "game/shell/game_window.h"
 
+// One player's part of a control set, read in full before anything is applied.
+struct PlayerControls {
+  int32_t colour = 0;
+  int16_t team = 0;
+  int16_t controlType = kControlKeyboard;
+  int16_t gamepadMode = 0;
+  int32_t joystickId = 0;
+  int32_t deadZone = 0;
+  int16_t thrustButtons = 0, warpButtons = 0;
+  int16_t keyThrust = 0, keyLeft = 0, keyRight = 0, keyFire1 = 0, keyFire2 = 0, keyWarp = 0;
+};
+
+struct ControlSet {
+  std::string name;
+  int16_t playersMask = 0;
+  float mouseRadius = 0;
+  PlayerControls players[kMaxPlayers];
+};
+
 // control_set_file.cpp
 void ListControlSets(GameWindow& g, const std::string& preferredName);
 void ReadControlSet(GameWindow& g);  // falls back to the initial controls when unreadable
 // Mouse buttons' key codes 1, 2, 4 (left, right, middle) to button numbers 0, 1, 2.
 void MouseButtonsFromKeyCodes(Player& pl);
+// Puts a whole set into the players: colours, teams, devices, bindings, mask, mouse radius.
+void ApplyControlSet(GameWindow& g, const ControlSet& set);
 
 // initial_controls.cpp
 void SetInitialControls(GameWindow& g);

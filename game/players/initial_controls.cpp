@@ -27,28 +27,27 @@ constexpr InitialControls kInitial[kMaxPlayers] = {
 }  // namespace
 
 void SetInitialControls(GameWindow& g) {
-  PlayersState& ps = g.players;
-  ps.playersMask = 1;
-  ps.mouseRadius = 250;
+  ControlSet set;
+  set.name = g.players.controlSetName;  // the name of the set in use stays
+  set.playersMask = 1;
+  set.mouseRadius = 250;
   for (int p = 0; p < kMaxPlayers; ++p) {
     const InitialControls& c = kInitial[p];
-    Player& pl = ps.players[p];
-    pl.colour = c.colour;
-    pl.team = static_cast<int16_t>(p);
-    pl.controlType = c.controlType;
-    pl.joystickId = 0;
-    pl.gamepadMode = 0;
-    pl.deadZone = c.deadZone;
-    pl.thrustButtons = c.thrustButtons;
-    pl.warpButtons = c.warpButtons;
-    pl.keyLeft = c.keyLeft;
-    pl.keyRight = c.keyRight;
-    pl.keyThrust = c.keyThrust;
-    pl.keyFire1 = c.keyFire1;
-    pl.keyFire2 = c.keyFire2;
-    pl.keyWarp = c.keyWarp;
-    // The same button numbering a control set gets, so these controls work on
-    // their own when no control set can be read.
-    if (pl.controlType == kControlMouse) MouseButtonsFromKeyCodes(pl);
+    PlayerControls& pc = set.players[p];
+    pc.colour = c.colour;
+    pc.team = static_cast<int16_t>(p);
+    pc.controlType = c.controlType;
+    pc.deadZone = c.deadZone;
+    pc.thrustButtons = c.thrustButtons;
+    pc.warpButtons = c.warpButtons;
+    pc.keyLeft = c.keyLeft;
+    pc.keyRight = c.keyRight;
+    pc.keyThrust = c.keyThrust;
+    pc.keyFire1 = c.keyFire1;
+    pc.keyFire2 = c.keyFire2;
+    pc.keyWarp = c.keyWarp;
   }
+  // Applied like a read set, so a mouse player gets the same button numbering
+  // and these controls work on their own when no control set can be read.
+  ApplyControlSet(g, set);
 }

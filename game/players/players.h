@@ -16,6 +16,7 @@ void WarpOut(GameWindow& g, int p);
 void JoinPlayer(GameWindow& g, int p);
 void RemovePlayer(GameWindow& g, int p);
 void TogglePlayer(GameWindow& g, int p);
+bool AllPlayersOut(const GameWindow& g);  // no joined player has a ship left (also when none joined)
 
 // ship_draw.cpp
 void DrawShips(GameWindow& g);

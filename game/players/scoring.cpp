@@ -47,10 +47,7 @@ void DamageShip(GameWindow& g, int victim, int killer, float damage) {
   s.thrusting = 0;
   SetThrustLoop(g, false);
   s.turningLeft = s.turningRight = 0;
-  bool anyLeft = false;
-  for (const Player& o : g.players.players)
-    if (o.joined && o.lives >= 0) anyLeft = true;
-  if (!anyLeft || (st.gameTimeLimit > 0 && g.shell.gameClock <= 0)) g.shell.gameOverCountdown = 5000;
+  if (AllPlayersOut(g) || (st.gameTimeLimit > 0 && g.shell.gameClock <= 0)) g.shell.gameOverCountdown = 5000;
   s.respawnDelay = 3000;
   if (s.health < 0) s.health = 0;
 }

@@ -35,10 +35,13 @@ void RemovePlayer(GameWindow& g, int p) {
   // The thrust sound ends here: a player who joins again must not start with
   // the thrust-off sound of the ship that left.
   s.thrustSounding = 0;
-  bool anyLeft = false;
+  if (AllPlayersOut(g)) g.shell.gameOverCountdown = 5000;
+}
+
+bool AllPlayersOut(const GameWindow& g) {
   for (const Player& o : g.players.players)
-    if (o.joined && o.lives >= 0) anyLeft = true;
-  if (!anyLeft) g.shell.gameOverCountdown = 5000;
+    if (o.joined && o.lives >= 0) return false;
+  return true;
 }
 
 void TogglePlayer(GameWindow& g, int p) {

@@ -132,6 +132,29 @@ static void ReadPlayerInput(GameWindow& g) {
   }
 }
 
+// The world's part of a standard frame, after the input is read and before
+// events run: enemies, stars, motion, drawing, explosions, border, texts, hits.
+void RunGameSteps(GameWindow& g) {
+  const GameStyle& st = g.settings.style;
+  if (st.aiShipsOn) EnemySchedule(g);
+  TwinkleStars(g);
+  UpdateShips(g);
+  UpdateWeapons(g);
+  UpdateShots(g);
+  MoveJunk(g);
+  UpdateEnemies(g);
+  DrawShips(g);
+  DrawJunk(g);
+  DrawEnemies(g);
+  UpdateExplosions(g);
+  if (!st.wrapEdges) DrawBorder(g);
+  UpdateHud(g);
+  UpdateTextObjects(g);
+  CollideShips(g);
+  CollideShots(g);
+  CollideEnemies(g);
+}
+
 void RunStandardGame(GameWindow& g) {
   ShellState& s = g.shell;
   const GameStyle& st = g.settings.style;
@@ -149,23 +172,7 @@ void RunStandardGame(GameWindow& g) {
     }
     if (st.showFramerate) ShowFrameRate(g, rate);
     ReadPlayerInput(g);
-    if (st.aiShipsOn) EnemySchedule(g);
-    TwinkleStars(g);
-    UpdateShips(g);
-    UpdateWeapons(g);
-    UpdateShots(g);
-    MoveJunk(g);
-    UpdateEnemies(g);
-    DrawShips(g);
-    DrawJunk(g);
-    DrawEnemies(g);
-    UpdateExplosions(g);
-    if (!st.wrapEdges) DrawBorder(g);
-    UpdateHud(g);
-    UpdateTextObjects(g);
-    CollideShips(g);
-    CollideShots(g);
-    CollideEnemies(g);
+    RunGameSteps(g);
     DoFrameEvents(g, t);
     if (s.abortGame) break;
     if (s.gameOverCountdown >= 0) {

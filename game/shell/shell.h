@@ -54,6 +54,7 @@ void RunTitleAndGames(GameWindow& g);
 // game_flow.cpp
 void StartGame(GameWindow& g);
 void RunStandardGame(GameWindow& g);
+void RunGameSteps(GameWindow& g);  // one frame's world steps, input and events aside
 
 // keys.cpp
 void RunTextLoop(GameWindow& g);
