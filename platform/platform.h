@@ -90,7 +90,7 @@ class Platform {
   virtual bool GetJoystickCaps(int index, JoystickCaps& caps) = 0;
   virtual bool GetJoystickState(int index, JoystickState& state) = 0;
 
-  // Display modes: distinct modes in the order the system lists them.
+  // Display modes in the order the system lists them (repeats allowed).
   virtual std::vector<DisplayMode> ListModes() = 0;
   virtual DisplayMode DesktopMode() = 0;
   // Switches the canvas (and the screen where that is possible) to a mode.

@@ -209,11 +209,7 @@ class SdlPlatform : public Platform {
     for (int i = 0; i < n; ++i) {
       SDL_DisplayMode dm;
       if (SDL_GetDisplayMode(0, i, &dm) != 0) continue;
-      DisplayMode m{dm.w, dm.h, BitsOf(dm.format)};
-      bool seen = std::any_of(out.begin(), out.end(), [&](const DisplayMode& o) {
-        return o.width == m.width && o.height == m.height && o.bits == m.bits;
-      });
-      if (!seen) out.push_back(m);
+      out.push_back({dm.w, dm.h, BitsOf(dm.format)});  // the game drops repeats (other refresh rates)
     }
     if (out.empty()) out.push_back(desktop);
     return out;
