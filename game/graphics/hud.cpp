@@ -50,7 +50,12 @@ void UpdateHud(GameWindow& g) {
   Graphics& x = g.gfx;
   for (int p = 0; p < kHudPlayers; ++p) {
     const Player& s = g.players.players[p];
-    if (!s.joined) continue;
+    if (!s.joined) {
+      // A player who is out keeps the greyed score line; shots still in flight
+      // can add to it, and it must show the score the table will get.
+      if (g.front.tookPart[p]) SetTextObjectText(g, x.slotHud[0][p], HudScoreLine(s));
+      continue;
+    }
     x.textObjects[x.slotHud[0][p]].visible = -1;
     SetTextObjectText(g, x.slotHud[0][p], HudScoreLine(s));
     std::string item;

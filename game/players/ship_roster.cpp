@@ -17,6 +17,11 @@ void JoinPlayer(GameWindow& g, int p) {
   s.score = 0;
   s.pointsToBonus = g.settings.style.bonusShipEvery;
   SetHudColour(g, p, s.colour);
+  // Everyone was out and the game was about to end: a player with ships in
+  // play again keeps it going. A timed game whose clock has run out still ends.
+  const GameStyle& st = g.settings.style;
+  const bool timeUp = st.gameTimeLimit > 0 && g.shell.gameClock <= 0;
+  if (g.shell.gameOverCountdown >= 0 && !timeUp && !AllPlayersOut(g)) g.shell.gameOverCountdown = -1;
 }
 
 void RemovePlayer(GameWindow& g, int p) {

@@ -1,4 +1,6 @@
 // A game from start to end: everything a start resets, and the standard frame loop.
+#include <algorithm>
+
 #include "common/rounding.h"
 #include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
@@ -49,8 +51,11 @@ void StartGame(GameWindow& g) {
   s.gameOverCountdown = -1;
   for (int16_t slot : {gfx.slotGameOver, gfx.slotClock, gfx.slotLogo, gfx.slotCredit})
     gfx.textObjects[slot].visible = 0;
-  s.gameClock = g.settings.style.gameTimeLimit;
-  CreateTextObject(g, gfx.slotClock, FormatClock(0), false, -1, true, 0, 1.0f, 0, kLightGrey, 0);
+  s.gameClock = std::max<int32_t>(g.settings.style.gameTimeLimit, 0);
+  // A timed game shows its whole limit from the first frame, not 00:00:00.
+  const bool timed = g.settings.style.gameTimeLimit >= 1;
+  CreateTextObject(g, gfx.slotClock, timed ? ClockText(s.gameClock) : FormatClock(0), false, -1, true, 0, 1.0f, 0,
+                   kLightGrey, timed && s.gameClock <= 10 ? 1 : 0);
   TextObject& clock = gfx.textObjects[gfx.slotClock];
   LayoutTextObject(g, gfx.slotClock, clock.text, true, false, -1, true,
                    static_cast<float>(g.platform->canvas.height - clock.height), 1.0f);
@@ -66,6 +71,12 @@ void StartGame(GameWindow& g) {
     return;
   }
   RunStandardGame(g);
+}
+
+// The clock's text: hh:mm:ss, the last ten seconds of a timed game as a bare count.
+std::string ClockText(int32_t seconds) {
+  if (seconds > 10) return FormatClock(seconds);
+  return std::to_string(std::max<int32_t>(seconds, 0));
 }
 
 // Once per game second: the blink, free pickups and the clock.
@@ -84,15 +95,9 @@ static void GameSecond(GameWindow& g, int16_t& freePickupCounter) {
     return;
   }
   --s.gameClock;
-  if (s.gameClock > 10) {
-    SetTextObjectText(g, clockSlot, FormatClock(s.gameClock));
-  } else if (s.gameClock >= 1) {
-    SetTextObjectText(g, clockSlot, std::to_string(s.gameClock));
-    g.gfx.textObjects[clockSlot].colourMode = 1;
-  } else {
-    SetTextObjectText(g, clockSlot, "0");
-    if (s.gameOverCountdown < 0) AnnounceWinner(g);
-  }
+  SetTextObjectText(g, clockSlot, ClockText(s.gameClock));
+  if (s.gameClock <= 10) g.gfx.textObjects[clockSlot].colourMode = 1;
+  if (s.gameClock < 1 && s.gameOverCountdown < 0) AnnounceWinner(g);
 }
 
 // Frame time and frames per second in the middle of the play area.
@@ -180,6 +185,7 @@ void RunStandardGame(GameWindow& g) {
       if (s.gameOverCountdown < 1) {
         s.gameOverCountdown = 0;
         s.gameRunning = 0;
+        UpdateHud(g);  // points scored in this frame's collisions show as saved
         UpdateHighScores(g);
       }
     }

@@ -6,9 +6,20 @@
 
 constexpr int kKeyEscape = 27, kKeySpace = 32, kKeyN = 78, kKeyF1 = 112, kKeyF4 = 115, kKeyGrave = 192;
 
-static void SetTitleTextsVisible(GameWindow& g, bool visible) {
-  for (int16_t slot : {g.gfx.slotGameOver, g.gfx.slotClock, g.gfx.slotLogo})
-    g.gfx.textObjects[slot].visible = visible ? -1 : 0;
+// The question hides the game-over text, slot 20 (the title's prompt or the
+// game's clock) and the logo; answering No shows again exactly those that were
+// shown, so a timed game keeps its countdown on screen.
+static void HideTitleTexts(GameWindow& g) {
+  const int16_t slots[3] = {g.gfx.slotGameOver, g.gfx.slotClock, g.gfx.slotLogo};
+  for (int i = 0; i < 3; ++i) {
+    g.shell.hiddenByQuestion[i] = g.gfx.textObjects[slots[i]].visible;
+    g.gfx.textObjects[slots[i]].visible = 0;
+  }
+}
+
+static void RestoreTitleTexts(GameWindow& g) {
+  const int16_t slots[3] = {g.gfx.slotGameOver, g.gfx.slotClock, g.gfx.slotLogo};
+  for (int i = 0; i < 3; ++i) g.gfx.textObjects[slots[i]].visible = g.shell.hiddenByQuestion[i];
 }
 
 static void AskToExit(GameWindow& g) {
@@ -18,7 +29,7 @@ static void AskToExit(GameWindow& g) {
   CreateTextObject(g, g.shell.questionSlot, "Exit zarvo?", false, -1, false, -1, 3.0f, 0, 0xFFFFFF, 1);
   CreateTextObject(g, g.shell.answerSlot, "(Y/N)", false, -1, false, -1, 3.0f, 0, 0xFFFFFF, 1);
   PlaceTextBelow(g, g.shell.questionSlot, g.shell.answerSlot);
-  SetTitleTextsVisible(g, false);
+  HideTitleTexts(g);
   s.questionAnswered = 0;
   RunTextLoop(g);
 }
@@ -59,10 +70,8 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
     RemoveTextObject(g, g.shell.answerSlot);
     g.shell.questionSlot = g.shell.answerSlot = -1;
     s.exitQuestionShown = 0;
-    if (s.gameRunning)
-      s.paused = 0;
-    else
-      SetTitleTextsVisible(g, true);
+    if (s.gameRunning) s.paused = 0;
+    RestoreTitleTexts(g);
     s.questionAnswered = -1;
     s.resumed = -1;  // the loop below must not count the time the question was up
     return;

@@ -53,6 +53,7 @@ void RunTitleAndGames(GameWindow& g);
 
 // game_flow.cpp
 void StartGame(GameWindow& g);
+std::string ClockText(int32_t seconds);  // a timed game's clock: hh:mm:ss, the last ten seconds bare
 void RunStandardGame(GameWindow& g);
 void RunGameSteps(GameWindow& g);  // one frame's world steps, input and events aside
 

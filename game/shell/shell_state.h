@@ -36,6 +36,7 @@ struct ShellState {
   int16_t questionAnswered = 0;
   int16_t questionSlot = -1;       // "Exit zarvo?" text, a dynamic slot
   int16_t answerSlot = -1;         // "(Y/N)" text
+  int16_t hiddenByQuestion[3] = {};  // visibility of the game-over, clock and logo texts before the question
   int16_t resumed = 0;             // the exit question was answered No during the last event pass
   int16_t blinkPhase = 0;          // flips once per game second
   int32_t gameClock = 0;           // seconds shown by the clock text

@@ -1,5 +1,10 @@
 // Game flow and flight details: leaving and joining again, the exit question, a game nobody joined.
+#include <algorithm>
+#include <sstream>
+
+#include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
+#include "game/graphics/hud.h"
 #include "game/players/players.h"
 #include "game/shell/shell.h"
 #include "tests/game/test_window.h"
@@ -50,8 +55,8 @@ TEST(Review, LeavingWhileThrustingLeavesNoThrustSoundBehind) {
   }
 }
 
-// The exit question hides the title texts; N brings them back on the title,
-// while during a game the clock stays hidden for the rest of the game.
+// The exit question hides the title texts; N brings back what was shown, on
+// the title and in a game (where slot 20 is the clock).
 TEST(Review, ExitQuestionHidesTheTitleTextsAndNBringsThemBack) {
   struct Case {
     const char* script;
@@ -62,7 +67,7 @@ TEST(Review, ExitQuestionHidesTheTitleTextsAndNBringsThemBack) {
       {"40 press ESCAPE\n", 60, true, false, false, false},
       {"40 press ESCAPE\n60 press N\n", 80, false, false, true, true},
       {"30 press SPACE\n40 press ESCAPE\n", 60, true, true, false, false},
-      {"30 press SPACE\n40 press ESCAPE\n60 press N\n", 80, false, false, false, false},
+      {"30 press SPACE\n40 press ESCAPE\n60 press N\n", 80, false, false, false, true},
   };
   for (const Case& c : cases) {
     TestWindow t;
@@ -77,6 +82,87 @@ TEST(Review, ExitQuestionHidesTheTitleTextsAndNBringsThemBack) {
     EXPECT_EQ(x.textObjects[x.slotLogo].visible != 0, c.logoShown) << c.script;
     EXPECT_EQ(x.textObjects[x.slotClock].visible != 0, c.slot20Shown) << c.script;
   }
+}
+
+// A copy of the shipped three-minute GameStyle with another time limit (0: untimed),
+// chosen in zarvo.ini.
+void UseTimeLimit(const ScratchFolder& folder, int seconds) {
+  std::istringstream in(folder.Read("Configs/Timed3Min.cfg"));
+  std::string cfg, line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (n == 84) line = std::to_string(seconds);  // Game Timer Limit
+    cfg += line + "\r\n";
+  }
+  folder.Write("Configs/Limit.cfg", cfg);
+  std::string ini = folder.Read("zarvo.ini");
+  ini.replace(ini.find("Default.cfg"), 11, "Limit.cfg");
+  folder.Write("zarvo.ini", ini);
+}
+
+TEST(Review, TheClockShowsTheTimeLimitFromTheFirstFrame) {
+  struct Case {
+    int limit;
+    const char* text;
+    int16_t colourMode;
+  };
+  const Case cases[] = {{0, "00:00:00", 0}, {15, "00:00:15", 0}, {3600, "01:00:00", 0}, {7, "7", 1}};
+  for (const Case& c : cases) {
+    TestWindow t;
+    UseTimeLimit(t.folder, c.limit);
+    std::string error;
+    ASSERT_TRUE(t.platform->ParseScript("30 press SPACE\n", error)) << error;
+    t.g.options.commandLine = "notest";
+    t.g.options.frames = 34;  // a few frames into the game, before its first second
+    RunGameProgram(t.g);
+    const TextObject& clock = t.g.gfx.textObjects[t.g.gfx.slotClock];
+    EXPECT_EQ(clock.text, c.text) << c.limit;
+    EXPECT_EQ(clock.colourMode, c.colourMode) << c.limit;
+  }
+}
+
+TEST(Review, RejoiningWithinTheCountdownKeepsTheGameGoing) {
+  // The only player leaves with F1 and comes back two seconds later: the game
+  // must not end three seconds after that.
+  TestWindow t;
+  std::string error;
+  ASSERT_TRUE(t.platform->ParseScript("30 press SPACE\n60 press F1\n185 press F1\n", error)) << error;
+  t.g.options.commandLine = "notest";
+  t.g.options.frames = 600;  // about nine seconds after leaving
+  RunGameProgram(t.g);
+  EXPECT_NE(t.g.gfx.textObjects[t.g.gfx.slotClock].text, "PRESS SPACE TO BEGIN");  // not back on the title
+  EXPECT_EQ(t.g.shell.gameOverCountdown, -1);
+  EXPECT_TRUE(t.g.players.players[0].joined);
+
+  // A timed game whose clock has run out ends all the same.
+  LoadedWindow w;
+  GameWindow& g = w.g;
+  g.settings.style.gameTimeLimit = 15;
+  g.shell.gameClock = 0;
+  JoinPlayer(g, 0);
+  RemovePlayer(g, 0);
+  ASSERT_EQ(g.shell.gameOverCountdown, 5000);
+  JoinPlayer(g, 0);
+  EXPECT_EQ(g.shell.gameOverCountdown, 5000);
+}
+
+TEST(Review, TheHudShowsTheScoreThatIsSaved) {
+  // Player 1 is out of ships; a shot still in flight scores afterwards.
+  LoadedWindow t;
+  GameWindow& g = t.g;
+  LayoutHud(g, true);
+  JoinPlayer(g, 0);
+  Player& s = g.players.players[0];
+  s.score = 1200;
+  s.lives = -1;
+  UpdateHud(g);
+  RemovePlayer(g, 0);
+  AwardPoints(g, 0, 250);
+  UpdateHud(g);
+  EXPECT_EQ(g.gfx.textObjects[g.gfx.slotHud[0][0]].text, "1,450");
+  UpdateHighScores(g);
+  const HighScoreTable table = ReadHighScores(g);
+  EXPECT_NE(std::find(table.begin(), table.end(), 1450), table.end());
 }
 
 }  // namespace
