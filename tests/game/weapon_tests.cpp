@@ -180,6 +180,27 @@ TEST(WeaponFiles, ReadsEveryFieldInOrder) {
   EXPECT_EQ(b.hitSound, -1);
 }
 
+TEST(WeaponFiles, ShotColourComponentsAreKeptWithin0To255) {
+  const struct {
+    const char* field;
+    int32_t expected;
+  } cases[] = {
+      {"300, 20, 30", 255 + 256 * 20 + 65536 * 30},
+      {"10, 256, 30", 10 + 256 * 255 + 65536 * 30},
+      {"10, 20, 999", 10 + 256 * 20 + 65536 * 255},
+      {"-5, 20, -1", 0 + 256 * 20},
+      {"255, 255, 255", 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    WeaponFolder t;
+    ShotText s;
+    s.f[21] = c.field;
+    t.WriteGun({}, s);
+    LoadWeapons(t.g);
+    EXPECT_EQ(t.shotType(0).colour, c.expected) << c.field;
+  }
+}
+
 TEST(WeaponFiles, FlagsAreTrueOnlyWhenTheyBeginWithTrue) {
   const std::pair<const char*, bool> cases[] = {{"TRUE", true},  {"True", true},  {"trueblue", true},
                                                 {"yes", false},  {"-1", false},   {"1", false},
