@@ -11,8 +11,11 @@ constexpr int kLastExplosionKind = 50;
 
 static bool ValidShot(int s) { return s >= 0 && s < kMaxShots; }
 
-int16_t CreateShot(GameWindow& g, int16_t weapon, int16_t type, float angle, float x, float y, float vx,
-                   float vy) {
+// A shot fired for `owner` (a player, or -1). The owner is kept with the shot:
+// the weapon instance may be released and its slot taken by another player
+// while the shot is still in flight.
+static int16_t NewShot(GameWindow& g, int16_t weapon, int16_t owner, int16_t type, float angle, float x, float y,
+                       float vx, float vy) {
   Weapons& ws = g.players.weapons;
   if (type < 0 || type >= kMaxWeaponTypes) return -1;
   int16_t i = -1;
@@ -23,7 +26,7 @@ int16_t CreateShot(GameWindow& g, int16_t weapon, int16_t type, float angle, flo
   Shot& s = ws.shots[i];
   const bool fromWeapon = weapon >= 0 && weapon < kMaxWeapons;
   s.ownerWeapon = fromWeapon ? weapon : -1;
-  s.owner = fromWeapon ? ws.weapons[weapon].owner : -1;
+  s.owner = fromWeapon ? owner : -1;
   const bool ownerShip = s.owner >= 0 && s.owner < kMaxPlayers;
   s.piercing = ownerShip ? g.players.players[s.owner].piercing : 0;
   s.inheritVelocity = fromWeapon ? t.inheritVelocity : 0;
@@ -70,6 +73,13 @@ int16_t CreateShot(GameWindow& g, int16_t weapon, int16_t type, float angle, flo
     }
   }
   return i;
+}
+
+int16_t CreateShot(GameWindow& g, int16_t weapon, int16_t type, float angle, float x, float y, float vx,
+                   float vy) {
+  const bool fromWeapon = weapon >= 0 && weapon < kMaxWeapons;
+  const int16_t owner = fromWeapon ? g.players.weapons.weapons[weapon].owner : -1;
+  return NewShot(g, weapon, owner, type, angle, x, y, vx, vy);
 }
 
 // Edges for shots with a reach: wrap (the previous point moves along, so the
@@ -180,12 +190,13 @@ static void ReleaseChildren(GameWindow& g, int shot) {
   const WeaponType& own = ws.weaponTypes[s.typeIndex];
   const int16_t last = ws.weaponTypes[s.childType].lastShot;
   const float x = s.x, y = s.y;
-  const int16_t weapon = s.ownerWeapon, childType = s.childType;
+  // Children belong to the parent's owner, whoever holds its weapon slot now.
+  const int16_t weapon = s.ownerWeapon, owner = s.owner, childType = s.childType;
   for (int k = 0; k <= last && k < kMaxShotAngles; ++k) {
     const bool minus = Rnd(g) <= 0.5f;
     const float deviation = Rnd(g) * own.spread;
     const float angle = own.shotAngles[k] + (minus ? -deviation : deviation);
-    const int16_t child = CreateShot(g, weapon, childType, angle, x, y, 0, 0);
+    const int16_t child = NewShot(g, weapon, owner, childType, angle, x, y, 0, 0);
     if (child >= 0) ws.shots[child].isChild = -1;
   }
 }

@@ -1,4 +1,5 @@
 // Weapon definitions: WeaponList.txt, the weapon and shot files it names, and their scaling to the screen.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -72,8 +73,9 @@ static void LoadShotType(GameWindow& g, const std::string& name, int index) {
   t.inheritVelocity = ReadFlag(r);
   t.childType = ReadI16InRange(r, INT16_MIN, kMaxWeaponTypes - 1, "the child shot type");
   if (t.childType < 0) t.childType = -1;
-  const int32_t red = ReadI16(r), green = ReadI16(r), blue = ReadI16(r);
-  t.colour = red + 256 * green + 65536 * blue;
+  int32_t rgb[3];
+  for (int32_t& c : rgb) c = std::clamp<int32_t>(ReadI16(r), 0, 255);  // as the junk colours
+  t.colour = rgb[0] + 256 * rgb[1] + 65536 * rgb[2];
   t.damage = ReadF32(r);
   t.randomDamage = ReadBool16(r);
   t.typeIndex = static_cast<int16_t>(index);

@@ -216,10 +216,9 @@ static ShotCandidate FindShotTarget(GameWindow& g, int index, int attacker) {
       c.Offer(Target::Junk, j, distance(p.x, p.y));
   }
   if (!shot.attached) {
-    const int shooter = shot.ownerWeapon >= 0 ? attacker : -1;
     for (int d = 0; d < kMaxPlayers; ++d) {
       const Player& s = g.players.players[d];
-      if (!s.alive || s.ghost || (shooter >= 0 && d == shooter)) continue;
+      if (!s.alive || s.ghost || (attacker >= 0 && d == attacker)) continue;
       if (!SegmentMayTouchBox(ax, ay, bx, by, {s.boxLeft, s.boxRight, s.boxTop, s.boxBottom})) continue;
       EnsureHull(g, d);
       if (SegmentCrossesHull(ax, ay, bx, by, s)) c.Offer(Target::Ship, d, distance(s.x, s.y));
@@ -280,7 +279,9 @@ bool ShotHitTest(GameWindow& g, int index) {
   Weapons& ws = g.players.weapons;
   Shot& shot = ws.shots[index];
   shot.hitTested = -1;
-  const int attacker = shot.ownerWeapon >= 0 ? ws.weapons[shot.ownerWeapon].owner : -1;
+  // The shot's own owner (-1 for enemy shots): its weapon instance may have
+  // changed hands since it was fired.
+  const int attacker = shot.owner;
   const ShotCandidate c = FindShotTarget(g, index, attacker);
   switch (c.kind) {
     case Target::Ship:

@@ -81,7 +81,9 @@ void LoadExplosionShapes(GameWindow& g) {
   }
 }
 
-// All 101 point slots, the growth limits and the radius scale like the rest of the world.
+// All 101 point slots and the radius scale like the rest of the world. The
+// scale limit and the growth stay: an explosion's size is its points times its
+// scale, so scaling both would count the screen and the game scale twice.
 void ScaleExplosionShapes(GameWindow& g) {
   const float factor = g.area.pixelScale * g.settings.style.globalGameScale;
   for (ExplosionShape& s : g.world.explosions.explosionShapes) {
@@ -89,8 +91,6 @@ void ScaleExplosionShapes(GameWindow& g) {
       p.x *= factor;
       p.y *= factor;
     }
-    s.maxScale *= factor;
-    s.growthSpeed *= factor;
     s.radius *= factor;
   }
 }

@@ -344,3 +344,60 @@ TEST(CollideShots, ShotsThatHitShotsEndThem) {
   EXPECT_FALSE(a.active);
   EXPECT_FALSE(b.active);
 }
+
+// The firer's weapon instance is released while its shot is in flight, and the
+// slot is taken again (a floating pickup, or a gun in another player's hands)
+// before the shot hits. The shot still belongs to the player who fired it.
+TEST(CollideShots, AShotOutlivingItsWeaponStillBelongsToItsFirer) {
+  enum class Aim { Junk, NewHolder, Firer };
+  const struct {
+    int nextHolder;  // -1: the slot becomes a floating pickup
+    Aim aim;
+    bool hit;
+    int firerScore, holderScore;
+    const char* what;
+  } cases[] = {
+      {-1, Aim::Junk, true, 25, 0, "the junk piece scores for the firer, not for nobody"},
+      {1, Aim::Junk, true, 25, 0, "the junk piece scores for the firer, not for the new holder"},
+      {1, Aim::NewHolder, true, 500, 0, "the new holder of the slot is not spared; the kill is the firer's"},
+      {1, Aim::Firer, false, 0, 0, "the firer is still spared by its own shot"},
+  };
+  for (const auto& c : cases) {
+    CollisionWindow t;
+    InitTextSlotNumbers(t.g);
+    GameStyle& st = t.g.settings.style;
+    st.useHitPoints = 0;
+    st.bulletsDamagePlayers = -1;
+    st.playerKillScore = 500;
+    Weapons& ws = t.g.players.weapons;
+    ws.lastWeaponType = 0;
+    ws.weaponTypes[0].defined = -1;
+    Player& firer = t.Ship(0, 700, 600);
+    firer.team = 0;
+    Player& holder = t.Ship(1, 500, 200);
+    holder.team = 1;
+    const int16_t gun = CreateWeapon(t.g, 0, 0, 0, 0, 0);
+    GiveWeapon(t.g, 0, gun, false);
+    const int16_t s = CreateShot(t.g, gun, 0, 0, 0, 0, 0, 0);
+    ASSERT_GE(s, 0);
+    ReleaseWeapon(t.g, gun);
+    ASSERT_EQ(CreateWeapon(t.g, 0, 0, 0, 0, 0), gun) << c.what;
+    if (c.nextHolder >= 0) GiveWeapon(t.g, c.nextHolder, gun, false);
+
+    float y = 300;
+    if (c.aim == Aim::Junk) t.Piece(0, 300, 300);
+    float x = 300;
+    if (c.aim == Aim::NewHolder) x = holder.x, y = holder.y;
+    if (c.aim == Aim::Firer) x = firer.x, y = firer.y;
+    Shot& shot = ws.shots[s];
+    shot.prevX = x - 50, shot.prevY = y, shot.x = x + 60, shot.y = y;
+    shot.vx = 110.0f / 16, shot.vy = 0;
+    shot.angle = kQuarterTurn;
+    EXPECT_EQ(ShotHitTest(t.g, s), c.hit) << c.what;
+    EXPECT_EQ(firer.score, c.firerScore) << c.what;
+    EXPECT_EQ(holder.score, c.holderScore) << c.what;
+    EXPECT_EQ(firer.junkKills, c.aim == Aim::Junk ? 1 : 0) << c.what;
+    EXPECT_TRUE(firer.alive) << c.what;
+    EXPECT_EQ(holder.alive != 0, c.aim != Aim::NewHolder) << c.what;
+  }
+}

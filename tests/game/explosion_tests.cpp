@@ -1,5 +1,6 @@
 // Explosions: shape files, starting with copies at the edges, growth and end, drawing,
 // slow motion, screen shake and blasts.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -152,15 +153,57 @@ TEST(ExplosionShapes, OutlinesCloseDotsDoNotAndTheTailFieldsAreRead) {
   EXPECT_FLOAT_EQ(d.damage, 7.5f);
   EXPECT_EQ(d.soundFile, "Sounds\\BlastNova.wav");
 
-  // The scaling pass: pixel scale 0.8 and global scale 0.5 give 0.4 on points (all slots), limits and radius.
+  // The scaling pass: pixel scale 0.8 and global scale 0.5 give 0.4 on the points (all slots) and
+  // the radius. The scale limit and the growth are plain factors on those lengths and stay.
   w.g.area.pixelScale = 0.8f;
   w.g.settings.style.globalGameScale = 0.5f;
   ScaleExplosionShapes(w.g);
   EXPECT_FLOAT_EQ(d.points[1].y, -2.4f);
-  EXPECT_FLOAT_EQ(d.maxScale, 16);
-  EXPECT_FLOAT_EQ(d.growthSpeed, -0.2f);
+  EXPECT_FLOAT_EQ(d.maxScale, 40);
+  EXPECT_FLOAT_EQ(d.growthSpeed, -0.5f);
   EXPECT_FLOAT_EQ(d.radius, 2.4f);
   EXPECT_FLOAT_EQ(ExplosionShapeFirstY(w.g, 3), -0.8f);
+}
+
+// The widest reach of an explosion (radius x scale, also its blast reach) as a share of the play width,
+// on a screen of the given size with the given Global Game Scale.
+static float WidestReachShare(int width, int height, float gameScale) {
+  TestWindow t(false, width, height);
+  GameWindow& g = t.g;
+  g.settings.themes.themeFolders = {""};
+  g.settings.style.globalGameScale = gameScale;
+  g.settings.style.wrapEdges = 0;
+  g.settings.style.normalTimeScale = 1;
+  const ShapeFile f;
+  for (int k = 0; k < kExplosionShapes; ++k) t.folder.Write(ShapeName(k), f.Text());
+  ComputePlayArea(g);
+  BuildRainbowPalette(g);
+  LoadExplosionShapes(g);
+  ScaleExplosionShapes(g);
+  SpawnExplosion(g, 5, g.area.playCentreX, g.area.playCentreY, 0, -1);
+  const Explosion& e = g.world.explosions.explosions[0];
+  float widest = 0;
+  g.area.frameScale = 10;
+  for (int frame = 0; frame < 1000 && e.active; ++frame) {
+    UpdateExplosions(g);
+    widest = std::max(widest, e.radius * e.scale);
+  }
+  EXPECT_FALSE(e.active);
+  return widest / g.area.playWidth;
+}
+
+TEST(ExplosionShapes, ReachIsTheSameShareOfThePlayAreaOnEveryScreen) {
+  // The diamond of radius 2 grows to scale 10: 20 of the 1280 units across.
+  const float share = 20.0f / 1280;
+  const struct {
+    int width, height;
+    float gameScale, expected;
+  } cases[] = {
+      {1280, 960, 1, share}, {1920, 1080, 1, share}, {800, 600, 1, share}, {1920, 1080, 0.5f, share / 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(WidestReachShare(c.width, c.height, c.gameScale), c.expected, c.expected * 0.02f)
+        << c.width << "x" << c.height << " at game scale " << c.gameScale;
 }
 
 TEST(ExplosionShapes, ThemeFolderReplacesTheWholeFolder) {

@@ -362,6 +362,30 @@ TEST(ShotEnds, ShotsOfAReleasedWeaponNoLongerCountAgainstIt) {
   EXPECT_EQ(r.weapon(again).liveShots, 1);
 }
 
+TEST(ShotEnds, ChildrenOfAShotOutlivingItsWeaponBelongToItsFirer) {
+  Range r;
+  r.g.players.weapons.shotTypes[0].childType = 3;
+  r.Type(3);
+  r.g.players.weapons.weaponTypes[3].lastShot = 1;
+  JoinPlayer(r.g, 1);
+  r.g.players.players[1].alive = -1;
+  r.g.players.players[1].piercing = -1;  // the new holder's flags are not the children's
+  const int16_t s = r.Fire(0, 0, 300, 300);
+  ReleaseWeapon(r.g, r.gun);
+  ASSERT_EQ(CreateWeapon(r.g, 0, 0, 0, 0, 0), r.gun);
+  GiveWeapon(r.g, 1, r.gun, false);
+  EndShot(r.g, s, false);
+  int children = 0;
+  for (const Shot& c : r.g.players.weapons.shots) {
+    if (!c.active) continue;
+    ++children;
+    EXPECT_TRUE(c.isChild);
+    EXPECT_EQ(c.owner, 0);
+    EXPECT_FALSE(c.piercing);
+  }
+  EXPECT_EQ(children, 2);
+}
+
 TEST(ShotEnds, AVolleyFiresEveryAngleAroundTheHeading) {
   Range r;
   WeaponType& t = r.g.players.weapons.weaponTypes[0];

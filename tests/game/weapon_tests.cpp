@@ -1,4 +1,5 @@
 // Weapons: the definition files, the shipped arsenal, firing rules, items, pickups and the instance table.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include "game/players/players.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
+#include "game/world/world.h"
 #include "tests/game/test_window.h"
 
 namespace {
@@ -178,6 +180,27 @@ TEST(WeaponFiles, ReadsEveryFieldInOrder) {
   // Sound numbers are the sound load's to fill in.
   EXPECT_EQ(a.fireSound, -1);
   EXPECT_EQ(b.hitSound, -1);
+}
+
+TEST(WeaponFiles, ShotColourComponentsAreKeptWithin0To255) {
+  const struct {
+    const char* field;
+    int32_t expected;
+  } cases[] = {
+      {"300, 20, 30", 255 + 256 * 20 + 65536 * 30},
+      {"10, 256, 30", 10 + 256 * 255 + 65536 * 30},
+      {"10, 20, 999", 10 + 256 * 20 + 65536 * 255},
+      {"-5, 20, -1", 0 + 256 * 20},
+      {"255, 255, 255", 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    WeaponFolder t;
+    ShotText s;
+    s.f[21] = c.field;
+    t.WriteGun({}, s);
+    LoadWeapons(t.g);
+    EXPECT_EQ(t.shotType(0).colour, c.expected) << c.field;
+  }
 }
 
 TEST(WeaponFiles, FlagsAreTrueOnlyWhenTheyBeginWithTrue) {
@@ -424,6 +447,91 @@ TEST(ShippedArsenal, NamesEverythingTheGameStylesAndTheConsoleAskFor) {
       }
   }
   EXPECT_GE(guns, 10);
+}
+
+// The shipped arsenal on a 1920x1080 screen with the default GameStyle, scaled as in play.
+struct ShippedWeapons : TestWindow {
+  ShippedWeapons() : TestWindow(true, 1920, 1080) {
+    LoadSettings(g);
+    ComputePlayArea(g);
+    InitTextSlotNumbers(g);
+    BuildRainbowPalette(g);
+    LoadWeapons(g);
+    ScaleShipRules(g);
+    ScaleWeaponTypes(g);
+    GameStyle& st = g.settings.style;
+    st.gravityOn = 0;
+    st.useHitPoints = -1;
+    st.junkPickups = 0;
+  }
+  int16_t TypeNamed(const std::string& name) {
+    for (int i = 0; i <= g.players.weapons.lastWeaponType; ++i)
+      if (g.players.weapons.weaponTypes[i].name == name) return static_cast<int16_t>(i);
+    ADD_FAILURE() << "no weapon named " << name;
+    return 0;
+  }
+};
+
+// How far a rail gun shot travels before it ends, in frames of the given length.
+float RailGunRange(float frameMs) {
+  ShippedWeapons t;
+  GameWindow& g = t.g;
+  g.settings.style.wrapEdges = -1;  // no bounces: every frame's step is x - prevX
+  const int16_t s = CreateShot(g, -1, t.TypeNamed("rail gun"), kPi / 2, g.area.playLeft + 10, g.area.playCentreY, 0, 0);
+  const Shot& shot = g.players.weapons.shots[s];
+  float range = 0;
+  g.area.frameScale = frameMs;
+  for (int frame = 0; frame < 10000 && shot.active; ++frame) {
+    UpdateShots(g);
+    range += std::hypot(shot.x - shot.prevX, shot.y - shot.prevY);
+  }
+  return range;
+}
+
+TEST(ShippedArsenal, TheRailGunReachesAsFarAtEveryFrameRate) {
+  ShippedWeapons t;
+  const float fast = RailGunRange(8), slow = RailGunRange(33);
+  EXPECT_NEAR(slow / fast, 1, 0.1f) << fast << " against " << slow;
+  EXPECT_GT(fast, t.g.area.playWidth / 2) << "a rail gun reaches far";
+}
+
+TEST(ShippedArsenal, TheRamLanceShovesTheJunkAheadOfIt) {
+  for (float ms : {8.0f, 16.0f, 33.0f}) {
+    ShippedWeapons t;
+    GameWindow& g = t.g;
+    JoinPlayer(g, 0);
+    Player& ship = g.players.players[0];
+    ship.alive = -1;
+    ship.x = g.area.playCentreX, ship.y = g.area.playCentreY, ship.heading = ship.prevHeading = 0;
+    const int16_t type = t.TypeNamed("ram lance");
+    const int16_t lance = CreateWeapon(g, type, 0, 0, 0, 0);
+    GiveWeapon(g, 0, lance, false);
+    ASSERT_GE(CreateShot(g, lance, type, 0, ship.x, ship.y, 0, 0), 0);
+    // A resting square of junk just ahead of the nose, within the lance's reach.
+    JunkType square;
+    const CanvasPoint outline[5] = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}, {-20, -20}};
+    std::copy(outline, outline + 5, square.vertices);
+    square.closeIndex = 4;
+    square.radius = 30;
+    square.hitPoints = 100;
+    g.world.junkTypes.push_back(square);
+    g.world.lastJunkType = 0;
+    JunkPiece& j = g.world.junk[0];
+    j.active = -1;
+    j.closeIndex = 4;
+    std::copy(outline, outline + 5, j.modelPoints);
+    j.radius = square.radius;
+    j.hitPoints = square.hitPoints;
+    j.x = ship.x, j.y = ship.y - 45;
+    SetJunkBox(j);
+    PlaceJunkOutline(j);
+    g.area.frameScale = ms;
+    UpdateShots(g);
+    CollideShots(g);
+    EXPECT_TRUE(j.active) << ms;
+    EXPECT_LT(j.vy, -g.gfx.junkSpeedCap / 2) << ms << ": pushed forwards";
+    EXPECT_NEAR(j.vx, 0, 1e-4) << ms;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -8,10 +8,11 @@ import random
 import sys
 
 # Sizes are planned on the reference screen: a play area 1280 pixels wide with the
-# default "Global Game Scale" 0.5, so the scaling pass multiplies points, maxScale
-# and growthSpeed by K = 0.5 each. An explosion's final radius on screen is then
-# R0 * K * maxScale * K, and its scale runs from the size the game passes (0 for
-# most, 15 in the attract mode) up to maxScale * K.
+# default "Global Game Scale" 0.5, so the scaling pass multiplies the points (and the
+# radius) by K = 0.5; maxScale and growthSpeed are factors on those and stay as
+# written. An explosion's final radius on screen is then R0 * K * maxScale, and its
+# scale runs from the size the game passes (0 for most, 15 in the attract mode) up
+# to maxScale.
 K = 0.5
 R0 = 1.0          # radius of every generated shape in file units (size factor 1)
 SHIP_RADIUS = 12  # pixels of a ship's radius on the reference screen
@@ -198,9 +199,8 @@ def build_table():
 
 def file_values(p):
     """maxScale and growthSpeed in file units for a plan's extent and time."""
-    max_scaled = p["extent"] / (R0 * K)
-    growth_scaled = C_GROWTH * max_scaled / p["time"]
-    return max_scaled / K, growth_scaled / K
+    max_scale = p["extent"] / (R0 * K)
+    return max_scale, C_GROWTH * max_scale / p["time"]
 
 
 def warp_shapes():
@@ -212,14 +212,14 @@ def warp_shapes():
     warp_start = 10 * SHIP_RADIUS / (R0 * K)
     warp = dict(name="Warp flash", pts=warp_pts, dots=False, colour=(130, 220, 255), random_colour=False,
                 slow=False, shake=0, sound="", blast=None, random_damage=False,
-                max_file=warp_start * 1.35 / K,
+                max_file=warp_start * 1.35,
                 # about 0.4 s from 5 ship radii down to a point; the shrink slows near maxScale
-                growth_file=-(5 * SHIP_RADIUS / (R0 * K)) / (0.8 * 400) / K)
+                growth_file=-(5 * SHIP_RADIUS / (R0 * K)) / (0.8 * 400))
     ret = dict(name="Return flash", pts=ring(24), dots=False, colour=(200, 240, 255), random_colour=False,
                slow=False, shake=0, sound="", blast=None, random_damage=False)
-    max_scaled = 4 * SHIP_RADIUS / (R0 * K)
-    ret["max_file"] = max_scaled / K
-    ret["growth_file"] = C_GROWTH * max_scaled / 450 / K
+    max_scale = 4 * SHIP_RADIUS / (R0 * K)
+    ret["max_file"] = max_scale
+    ret["growth_file"] = C_GROWTH * max_scale / 450
     return warp, ret
 
 
