@@ -193,7 +193,11 @@ TEST(ControlSetList, SortedCappedAndChosenByName) {
     ListControlSets(w.g, c.name);
     EXPECT_EQ(ps.controlSetIndex, c.index) << c.name;
   }
-  EXPECT_TRUE(w.platform->messageBoxes.empty());
+  // A name asked for and not offered is told, with the set used instead.
+  EXPECT_EQ(w.platform->messageBoxes,
+            (std::vector<std::string>{
+                "zarvo|The control set \"Set69.Controls\" was not found.\n\"Set12.Controls\" is used instead.",
+                "zarvo|The control set \"Missing.Controls\" was not found.\n\"Set12.Controls\" is used instead."}));
 }
 
 TEST(ControlSetList, ThemeFolderOnlyWhenItHoldsControlSets) {
