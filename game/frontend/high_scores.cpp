@@ -1,4 +1,7 @@
 // The high-score table of each theme: HighScores.txt, the merge at the end of a game, the title display.
+#include <algorithm>
+#include <functional>
+
 #include "common/atomic_file.h"
 #include "common/data_error.h"
 #include "common/paths.h"
@@ -37,6 +40,9 @@ static bool ParseScoreLine(const std::string& line, int32_t& out) {
   return RoundHalfEvenChecked(value, INT32_MIN, INT32_MAX, out);
 }
 
+// Every readable line keeps its score and an unreadable or missing one takes
+// the default of its place; the repaired table is sorted, best first, before
+// it is written back.
 HighScoreTable ReadHighScores(const GameWindow& g) {
   const std::string path = HighScoresPath(g);
   std::string text;
@@ -63,7 +69,10 @@ HighScoreTable ReadHighScores(const GameWindow& g) {
       repaired = true;
     }
   }
-  if (repaired) WriteHighScores(path, table);
+  if (repaired) {
+    std::stable_sort(table.begin(), table.end(), std::greater<int32_t>());
+    WriteHighScores(path, table);
+  }
   return table;
 }
 

@@ -143,12 +143,20 @@ void ListControlSets(GameWindow& g, const std::string& preferredName) {
     return;
   }
   if (ps.controlSetFiles.size() > kMaxControlSets) ps.controlSetFiles.resize(kMaxControlSets);
+  bool found = false;
   for (size_t i = 0; i < ps.controlSetFiles.size(); ++i)
-    if (SameNameIgnoringCase(ps.controlSetFiles[i], preferredName))
+    if (SameNameIgnoringCase(ps.controlSetFiles[i], preferredName)) {
       ps.controlSetIndex = static_cast<int16_t>(i);
+      found = true;
+    }
   // The previous choice may point past a list that has shrunk since.
   if (ps.controlSetIndex < 0 || ps.controlSetIndex >= static_cast<int>(ps.controlSetFiles.size()))
     ps.controlSetIndex = 0;
+  // The player is told which file replaces the one asked for; zarvo.ini then saves that one.
+  if (!preferredName.empty() && !found)
+    g.platform->MessageBox("The control set \"" + preferredName + "\" was not found.\n\"" +
+                               ps.controlSetFiles[ps.controlSetIndex] + "\" is used instead.",
+                           "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
 }
 
 // A set that cannot be read leaves the initial controls in place rather than

@@ -16,7 +16,10 @@ void SetUpJoysticks(GameWindow& g) {
   g.platform->RefreshJoysticks();
   for (Player& pl : g.players.players) {
     if (g.platform->JoystickCount() <= 0) {
-      g.platform->MessageBox("No joystick detected...", "zarvo", BoxButtons::Ok, BoxIcon::Information);
+      // The menu reloads the settings often; telling the player once is enough.
+      if (!g.shell.noJoystickToldPlayer)
+        g.platform->MessageBox("No joystick detected...", "zarvo", BoxButtons::Ok, BoxIcon::Information);
+      g.shell.noJoystickToldPlayer = -1;
       break;
     }
     JoystickCaps caps;

@@ -123,11 +123,47 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
+// Game time has to move forward: a time scale or frame limit of 0 or below
+// would freeze or reverse the whole game. The editor saves any number in these
+// fields, so such a value is raised to the least one that keeps the game going,
+// and the player is told, instead of ending the program over an editor's file.
+constexpr float kLeastTimeScale = 0.01f;      // game ms per real ms
+constexpr float kLeastFrameTimeLimit = 1.0f;  // game ms
+
+struct LeastValue {
+  int field;
+  float GameStyle::*member;
+  float least;
+};
+
+constexpr LeastValue kLeastValues[] = {
+    {59, &GameStyle::normalTimeScale, kLeastTimeScale},
+    {60, &GameStyle::slowmoTimeScale, kLeastTimeScale},
+    {61, &GameStyle::frameTimeLimit, kLeastFrameTimeLimit},
+};
+
+// One line per value raised, naming the file and field; "" when none was.
+std::string RaiseTooSmallValues(GameStyle& st, const std::string& path) {
+  std::string told;
+  for (const LeastValue& v : kLeastValues) {
+    float& value = st.*v.member;
+    if (value >= v.least) continue;  // nan fails this test and is raised too
+    if (!told.empty()) told += "\n";
+    told += path + ", field " + std::to_string(v.field) + " (" + CaptionOfField(v.field) + "): " +
+            FormatNumber(value, true) + " is too small; " + FormatNumber(v.least, true) + " is used instead.";
+    value = v.least;
+  }
+  return told;
+}
+
 // zarvo.ini's global scales and switches, applied over a GameStyle just read.
 void ApplyIniAdjustments(const IniSettings& ini, GameStyle& st) {
   st.globalGameScale *= ini.iniGameScale;
   st.normalTimeScale *= ini.iniTimeScale;
   st.slowmoTimeScale *= ini.iniTimeScale;
+  // The ini's "Time Scale" may be 0 or below as well.
+  st.normalTimeScale = std::max(st.normalTimeScale, kLeastTimeScale);
+  st.slowmoTimeScale = std::max(st.slowmoTimeScale, kLeastTimeScale);
   if (ini.iniNoSlomo) st.slowmoTimeScale = st.normalTimeScale;
   // The title screen's saved copy follows the new GameStyle, or a game started
   // after a switch on the title screen would bring back the old slow rate.
@@ -151,15 +187,23 @@ void ListGameStyles(GameWindow& g, const std::string& preferredName) {
                            BoxIcon::Error);
     return;
   }
+  bool found = false;
   for (const std::string& file : files) {
     if (static_cast<int>(s.styleFiles.size()) == kMaxGameStyles) break;
-    if (!preferredName.empty() && SameIgnoringCase(file, preferredName))
+    if (!preferredName.empty() && SameIgnoringCase(file, preferredName)) {
       s.styleIndex = static_cast<int16_t>(s.styleFiles.size());
+      found = true;
+    }
     s.styleFiles.push_back(file);
   }
   s.styleLast = static_cast<int16_t>(s.styleFiles.size() - 1);
   // An index kept from a longer list (another theme's Configs folder) would point nowhere.
   if (s.styleIndex < 0 || s.styleIndex > s.styleLast) s.styleIndex = 0;
+  // The player is told which file replaces the one asked for; zarvo.ini then saves that one.
+  if (!preferredName.empty() && !found)
+    g.platform->MessageBox("The GameStyle \"" + preferredName + "\" was not found.\n\"" +
+                               s.styleFiles[s.styleIndex] + "\" is used instead.",
+                           "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
 }
 
 void ReadGameStyle(GameWindow& g) {
@@ -174,6 +218,8 @@ void ReadGameStyle(GameWindow& g) {
   } catch (const DataError& e) {
     RethrowWithCaption(e);
   }
+  const std::string told = RaiseTooSmallValues(st, r.path);
+  if (!told.empty()) g.platform->MessageBox(told, "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
   ApplyIniAdjustments(s.ini, st);
   s.style = st;
   NoteNamesInUse(g);

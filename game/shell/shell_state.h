@@ -33,6 +33,7 @@ struct ShellState {
   int16_t titleShown = 0;
   int16_t startRequested = 0;     // space on the title: the attract loop ends and a game starts
   int16_t exitQuestionShown = 0;
+  int16_t noJoystickToldPlayer = 0;  // "No joystick detected..." was shown this run
   int16_t questionAnswered = 0;
   int16_t questionSlot = -1;       // "Exit zarvo?" text, a dynamic slot
   int16_t answerSlot = -1;         // "(Y/N)" text

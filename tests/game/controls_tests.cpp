@@ -193,7 +193,11 @@ TEST(ControlSetList, SortedCappedAndChosenByName) {
     ListControlSets(w.g, c.name);
     EXPECT_EQ(ps.controlSetIndex, c.index) << c.name;
   }
-  EXPECT_TRUE(w.platform->messageBoxes.empty());
+  // A name asked for and not offered is told, with the set used instead.
+  EXPECT_EQ(w.platform->messageBoxes,
+            (std::vector<std::string>{
+                "zarvo|The control set \"Set69.Controls\" was not found.\n\"Set12.Controls\" is used instead.",
+                "zarvo|The control set \"Missing.Controls\" was not found.\n\"Set12.Controls\" is used instead."}));
 }
 
 TEST(ControlSetList, ThemeFolderOnlyWhenItHoldsControlSets) {
@@ -302,9 +306,9 @@ TEST(ShippedControlSets, CompleteAndReadable) {
 TEST(JoystickSetUp, CentresFromTheCapsOrOneMessageWithoutJoysticks) {
   TestWindow t(false);
   SetInitialControls(t.g);
-  SetUpJoysticks(t.g);
-  SetUpJoysticks(t.g);
-  ASSERT_EQ(t.platform->messageBoxes.size(), 2u);  // once per settings load
+  // The menu loads the settings again and again: the box comes once per run.
+  for (int load = 0; load < 3; ++load) SetUpJoysticks(t.g);
+  ASSERT_EQ(t.platform->messageBoxes.size(), 1u);
   EXPECT_EQ(t.platform->messageBoxes[0], "zarvo|No joystick detected...");
 
   // A stick plugged in since is found at the next load.
@@ -314,7 +318,7 @@ TEST(JoystickSetUp, CentresFromTheCapsOrOneMessageWithoutJoysticks) {
   t.g.players.players[2].joystickId = 7;  // not attached
   t.g.players.players[2].joyCaps.name = "stale";
   SetUpJoysticks(t.g);
-  EXPECT_EQ(t.platform->messageBoxes.size(), 2u);
+  EXPECT_EQ(t.platform->messageBoxes.size(), 1u);
   const Player* pl = t.g.players.players;
   EXPECT_EQ(pl[0].joyCaps.name, "Pad A");
   EXPECT_EQ(pl[1].joyCaps.name, "Pad B");

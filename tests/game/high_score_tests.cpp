@@ -70,6 +70,26 @@ TEST(HighScoreFile, MissingIsCreatedDamagedIsRepaired) {
   EXPECT_EQ(ReadHighScores(w.g), kDefaults);
 }
 
+TEST(HighScoreFile, RepairKeepsEveryReadableScoreAndSorts) {
+  struct Case {
+    const char* what;
+    const char* file;
+    HighScoreTable expected;
+  } cases[] = {
+      {"a letter O for a zero", "50000\n4O000\n30000\n25000\n20000\n15000\n12000\n11000\n10500\n10200\n",
+       {50000, 30000, 25000, 20000, 15000, 12000, 11000, 10500, 10200, 9000}},
+      {"low scores, the last lines missing", "5\n4\n3\n", {7000, 6000, 5000, 4000, 3000, 2000, 1000, 5, 4, 3}},
+  };
+  for (const Case& c : cases) {
+    ScoreWindow w;
+    w.folder.Write("HighScores.txt", c.file);
+    EXPECT_EQ(ReadHighScores(w.g), c.expected) << c.what;
+    std::string written;
+    for (int32_t score : c.expected) written += " " + std::to_string(score) + " \r\n";
+    EXPECT_EQ(w.folder.Read("HighScores.txt"), written) << c.what;
+  }
+}
+
 TEST(HighScoreFile, EachThemeHasItsOwnTable) {
   ScoreWindow w;
   Themes& t = w.g.settings.themes;

@@ -195,6 +195,51 @@ TEST(GameStyleFile, BadFilesNameTheFileAndField) {
   }
 }
 
+TEST(GameStyleFile, TimeThatWouldStopOrRunBackIsRaisedAndTold) {
+  struct Case {
+    int field;
+    const char* text;
+    float normal, slowmo, limit;
+  } cases[] = {
+      {59, "0", 0.01f, 0.35f, 100},  {60, "-0.5", 1, 0.01f, 100}, {61, "0", 1, 0.35f, 1},
+      {61, "-100", 1, 0.35f, 1},     {59, "0.001", 0.01f, 0.35f, 100},
+  };
+  for (const Case& c : cases) {
+    TestWindow t(false);
+    StyleText s;
+    s[c.field] = c.text;
+    ReadStyleText(t, s.Text(), "Still.cfg");
+    const GameStyle& st = t.g.settings.style;
+    SCOPED_TRACE(testing::Message() << "field " << c.field << " = " << c.text);
+    EXPECT_FLOAT_EQ(st.normalTimeScale, c.normal);
+    EXPECT_FLOAT_EQ(st.slowmoTimeScale, c.slowmo);
+    EXPECT_FLOAT_EQ(st.frameTimeLimit, c.limit);
+    ASSERT_EQ(t.platform->messageBoxes.size(), 1u);
+    const std::string field = "Still.cfg, field " + std::to_string(c.field) + " (";
+    EXPECT_NE(t.platform->messageBoxes[0].find(field), std::string::npos) << t.platform->messageBoxes[0];
+  }
+
+  // The editor's empty form saves 0 in all three: one box names them all.
+  TestWindow t(false);
+  StyleText s;
+  s[59] = s[60] = s[61] = "0";
+  ReadStyleText(t, s.Text(), "Still.cfg");
+  ASSERT_EQ(t.platform->messageBoxes.size(), 1u);
+  const std::string& box = t.platform->messageBoxes[0];
+  EXPECT_NE(box.find("Still.cfg, field 59 (NormalTime scale): 0 is too small; 0.01 is used instead.\n"),
+            std::string::npos) << box;
+  EXPECT_NE(box.find("Still.cfg, field 61 (FrameTime Limit): 0 is too small; 1 is used instead."), std::string::npos)
+      << box;
+
+  // A "Time Scale" of 0 in zarvo.ini would stop time just the same.
+  TestWindow u(false);
+  u.g.settings.ini.iniTimeScale = 0;
+  ReadStyleText(u, StyleText().Text());
+  EXPECT_FLOAT_EQ(u.g.settings.style.normalTimeScale, 0.01f);
+  EXPECT_FLOAT_EQ(u.g.settings.style.slowmoTimeScale, 0.01f);
+  EXPECT_TRUE(u.platform->messageBoxes.empty());
+}
+
 TEST(GameStyleFile, IniAdjustments) {
   struct Case {
     float gameScale, timeScale;
@@ -437,6 +482,29 @@ TEST(SettingsLoad, StartsWithTheIniChoiceAndKeepsTheMenuChoiceLater) {
   LoadSettings(u.g);
   EXPECT_EQ(u.g.settings.styleIndex, 0);
   EXPECT_EQ(u.g.settings.ini.gameStyleName, "Only.cfg");
+}
+
+TEST(SettingsLoad, NamesThatAreGoneAreToldAndTheFilesInUseSaved) {
+  TestWindow t(true);
+  t.folder.Write("zarvo.ini", "Gone.Controls\r\nGone.cfg\r\n 1 \r\n 1 \r\nFalse\r\nFalse\r\nFalse\r\n 100 \r\n 0 \r\n");
+  auto toldOfMissing = [&] {
+    std::vector<std::string> boxes;
+    for (const std::string& box : t.platform->messageBoxes)
+      if (box.find("was not found") != std::string::npos) boxes.push_back(box);
+    return boxes;
+  };
+  LoadSettings(t.g);
+  EXPECT_EQ(toldOfMissing(), (std::vector<std::string>{
+                                 "zarvo|The GameStyle \"Gone.cfg\" was not found.\n\"Arena.cfg\" is used instead.",
+                                 "zarvo|The control set \"Gone.Controls\" was not found.\n\"Default.Controls\" is used "
+                                 "instead."}));
+  WriteIniFile(t.g);
+  EXPECT_EQ(t.folder.Read("zarvo.ini").substr(0, 31), "Default.Controls\r\nArena.cfg\r\n 1");
+
+  // The menu's later loads keep its choice and say nothing more.
+  t.g.shell.gameInitialised = -1;
+  LoadSettings(t.g);
+  EXPECT_EQ(toldOfMissing().size(), 2u);
 }
 
 TEST(SettingsLoad, SpreeTextsAndSoundNamesFollowTheTheme) {
