@@ -1,6 +1,7 @@
 // Mouse and joystick set-up, run by every settings load.
 #include "common/rounding.h"
 #include "game/players/controls.h"
+#include "game/shell/shell.h"
 
 // The platform reads the mouse as relative motion; starting afresh means
 // dropping whatever motion piled up while nobody was steering with it.
@@ -16,7 +17,7 @@ void SetUpJoysticks(GameWindow& g) {
   g.platform->RefreshJoysticks();
   for (Player& pl : g.players.players) {
     if (g.platform->JoystickCount() <= 0) {
-      g.platform->MessageBox("No joystick detected...", "zarvo", BoxButtons::Ok, BoxIcon::Information);
+      ShowMessageBox(g, "No joystick detected...", "zarvo", BoxButtons::Ok, BoxIcon::Information);
       break;
     }
     JoystickCaps caps;

@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "common/text_fields.h"
 #include "game/shell/settings.h"
+#include "game/shell/shell.h"
 
 namespace {
 
@@ -147,8 +148,8 @@ void ListGameStyles(GameWindow& g, const std::string& preferredName) {
   s.styleLast = -1;
   std::vector<std::string> files = ListDirectorySorted(s.configsFolder, "*.cfg");
   if (files.empty()) {
-    g.platform->MessageBox("Error! No config files found in the Configs folder!", "zarvo", BoxButtons::Ok,
-                           BoxIcon::Error);
+    ShowMessageBox(g, "Error! No config files found in the Configs folder!", "zarvo", BoxButtons::Ok,
+                      BoxIcon::Error);
     return;
   }
   for (const std::string& file : files) {
