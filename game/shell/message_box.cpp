@@ -65,8 +65,8 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// Words go on a line while it stays within `columns` characters (the layout's
-// limit); a word longer than a line is cut. Line breaks in the text are kept.
+// Words go on a line while it stays within `columns` characters; a word
+// longer than a line is cut. Line breaks in the text are kept.
 std::vector<std::string> WrapText(const std::string& text, size_t columns) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -96,25 +96,25 @@ void FillRect(Canvas& c, int x0, int y0, int x1, int y1, uint32_t rgb) {
   for (int y = y0; y < y1; ++y) std::fill(c.pixels.begin() + y * c.width + x0, c.pixels.begin() + y * c.width + x1, rgb);
 }
 
-void DrawLine(GameWindow& g, const std::string& text, float size, int x, int y, uint32_t colour) {
-  TextGlyph glyphs[kMaxTextLength];
-  int32_t w = 0, h = 0;
-  LayoutText(g, text, size, glyphs, w, h);
+// Lays out a line in pieces of the layout's 32 characters and, when `colour`
+// is given, draws it with its top left at (x, y). Returns its width.
+int DrawLine(GameWindow& g, const std::string& text, float size, int x, int y, const uint32_t* colour) {
   Canvas& c = g.platform->canvas;
-  SetPenColour(c, colour);
-  const int count = std::min(static_cast<int>(text.size()), kMaxTextLength);
-  for (int i = 0; i < count; ++i) {
-    TextGlyph& gl = glyphs[i];
-    for (int k = 0; k <= gl.lastPoint; ++k) gl.points[k].x += x, gl.points[k].y += y;
-    Polyline(c, gl.points, gl.lastPoint + 1);
+  if (colour) SetPenColour(c, *colour);
+  int pen = 0;
+  for (size_t start = 0; start < text.size(); start += kMaxTextLength) {
+    const std::string piece = text.substr(start, kMaxTextLength);
+    TextGlyph glyphs[kMaxTextLength];
+    int32_t w = 0, h = 0;
+    LayoutText(g, piece, size, glyphs, w, h);
+    for (size_t i = 0; colour && i < piece.size(); ++i) {
+      TextGlyph& gl = glyphs[i];
+      for (int k = 0; k <= gl.lastPoint; ++k) gl.points[k].x += x + pen, gl.points[k].y += y;
+      Polyline(c, gl.points, gl.lastPoint + 1);
+    }
+    pen += w;
   }
-}
-
-int LineWidth(const GameWindow& g, const std::string& text, float size) {
-  TextGlyph glyphs[kMaxTextLength];
-  int32_t w = 0, h = 0;
-  LayoutText(g, text, size, glyphs, w, h);
-  return w;
+  return pen;
 }
 
 }  // namespace
@@ -127,21 +127,24 @@ void DrawMessageBox(GameWindow& g, const std::string& text, const std::string& t
   // A line about a fiftieth of the window tall, and never under 14 pixels.
   const float lineHeight = std::max(14.0f, c.height / 50.0f);
   float size = lineHeight / static_cast<float>(l.cellHeight);
-  // Narrow windows: a full line of 32 characters must still fit.
+  // Narrow windows: a line of 32 characters must still fit.
   const float widest = static_cast<float>(kMaxTextLength * (l.advance + 1));
   size = std::min(size, (c.width - 8) / widest * 0.9f);
   const int line = RoundHalfEven(size * l.cellHeight);
   const int gap = std::max(2, line / 2);
+  const int pad = line;
+  // As many characters to a line as take up to three quarters of the window, at most 64.
+  const int charWidth = RoundHalfEven(size * l.advance) + 1;
+  const int columns = std::clamp((c.width * 3 / 4 - 2 * pad) / std::max(charWidth, 1), kMaxTextLength, 64);
 
-  std::vector<std::string> lines = WrapText(Upper(text), kMaxTextLength);
+  std::vector<std::string> lines = WrapText(Upper(text), static_cast<size_t>(columns));
   if (static_cast<int>(lines.size()) > kMaxBoxLines) {
     lines.resize(kMaxBoxLines);
-    lines.back() = lines.back().substr(0, kMaxTextLength - 3) + "...";
+    lines.back() = lines.back().substr(0, columns - 3) + "...";
   }
-  const std::string head = Upper(title).substr(0, kMaxTextLength);
-  int width = std::max(LineWidth(g, head, size), LineWidth(g, keys.keysLine, size));
-  for (const std::string& s : lines) width = std::max(width, LineWidth(g, s, size));
-  const int pad = line;
+  const std::string head = Upper(title).substr(0, columns);
+  int width = std::max(DrawLine(g, head, size, 0, 0, nullptr), DrawLine(g, keys.keysLine, size, 0, 0, nullptr));
+  for (const std::string& s : lines) width = std::max(width, DrawLine(g, s, size, 0, 0, nullptr));
   const int boxW = width + 2 * pad;
   const int boxH = 2 * pad + line + gap + static_cast<int>(lines.size()) * (line + gap) + gap + line;
   const int left = std::max(0, (c.width - boxW) / 2), top = std::max(0, (c.height - boxH) / 2);
@@ -152,13 +155,13 @@ void DrawMessageBox(GameWindow& g, const std::string& text, const std::string& t
   const CanvasPoint frame[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
   Polyline(c, frame, 5);
   int y = top + pad;
-  DrawLine(g, head, size, left + pad, y, kBoxTitle);
+  DrawLine(g, head, size, left + pad, y, &kBoxTitle);
   y += line + 2 * gap;
   for (const std::string& s : lines) {
-    DrawLine(g, s, size, left + pad, y, kBoxWhite);
+    DrawLine(g, s, size, left + pad, y, &kBoxWhite);
     y += line + gap;
   }
-  DrawLine(g, keys.keysLine, size, left + pad, y + gap, kBoxGrey);
+  DrawLine(g, keys.keysLine, size, left + pad, y + gap, &kBoxGrey);
 }
 
 namespace {
