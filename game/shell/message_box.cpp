@@ -37,8 +37,8 @@ const BoxKeys kBoxKeys[] = {
     {BoxButtons::OkCancel, kAnswerOk, kAnswerCancel, {{'O', kAnswerOk}, {'C', kAnswerCancel}},
      "ENTER = OK   ESC = CANCEL"},
     {BoxButtons::YesNo, kAnswerYes, kAnswerNo, {{'Y', kAnswerYes}, {'N', kAnswerNo}}, "Y = YES   N = NO"},
-    {BoxButtons::YesNoCancel, kAnswerYes, kAnswerCancel, {{'Y', kAnswerYes}, {'N', kAnswerNo}, {'C', kAnswerCancel}},
-     "Y = YES   N = NO   ESC = CANCEL"},
+    {BoxButtons::YesNoCancel, kAnswerYes, kAnswerCancel,
+     {{'Y', kAnswerYes}, {'N', kAnswerNo}, {'C', kAnswerCancel}}, "Y = YES   N = NO   ESC = CANCEL"},
     {BoxButtons::RetryCancel, kAnswerRetry, kAnswerCancel, {{'R', kAnswerRetry}, {'C', kAnswerCancel}},
      "R = RETRY   ESC = CANCEL"},
 };
@@ -93,7 +93,8 @@ std::vector<std::string> WrapText(const std::string& text, size_t columns) {
 
 void FillRect(Canvas& c, int x0, int y0, int x1, int y1, uint32_t rgb) {
   x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, c.width), y1 = std::min(y1, c.height);
-  for (int y = y0; y < y1; ++y) std::fill(c.pixels.begin() + y * c.width + x0, c.pixels.begin() + y * c.width + x1, rgb);
+  for (int y = y0; y < y1; ++y)
+    std::fill(c.pixels.begin() + y * c.width + x0, c.pixels.begin() + y * c.width + x1, rgb);
 }
 
 // Lays out a line in pieces of the layout's 32 characters and, when `colour`
@@ -143,7 +144,8 @@ void DrawMessageBox(GameWindow& g, const std::string& text, const std::string& t
     lines.back() = lines.back().substr(0, columns - 3) + "...";
   }
   const std::string head = Upper(title).substr(0, columns);
-  int width = std::max(DrawLine(g, head, size, 0, 0, nullptr), DrawLine(g, keys.keysLine, size, 0, 0, nullptr));
+  int width =
+      std::max(DrawLine(g, head, size, 0, 0, nullptr), DrawLine(g, keys.keysLine, size, 0, 0, nullptr));
   for (const std::string& s : lines) width = std::max(width, DrawLine(g, s, size, 0, 0, nullptr));
   const int boxW = width + 2 * pad;
   const int boxH = 2 * pad + line + gap + static_cast<int>(lines.size()) * (line + gap) + gap + line;

@@ -79,9 +79,12 @@ TEST(MessageBox, DrawnBoxStaysInsideTheWindowAndWrapsLongTexts) {
     DrawMessageBox(w.g, text, "zarvo", BoxButtons::YesNoCancel);
     const Canvas& c = w.platform->canvas;
     EXPECT_GT(CountLitPixels(c), 1000) << width;
-    // Nothing drawn along the window's edges: the box is centred and fits.
-    for (int x = 0; x < c.width; ++x) EXPECT_EQ(GetCanvasPixel(c, x, 0) | GetCanvasPixel(c, x, c.height - 1), 0u);
-    for (int y = 0; y < c.height; ++y) EXPECT_EQ(GetCanvasPixel(c, 0, y) | GetCanvasPixel(c, c.width - 1, y), 0u);
+    // Nothing drawn along the window's edges: the box is centred and the text wrapped.
+    auto lit = [&](int x, int y) { return GetCanvasPixel(c, x, y) != 0 ? 1 : 0; };
+    int edge = 0;
+    for (int x = 0; x < c.width; ++x) edge += lit(x, 0) + lit(x, c.height - 1);
+    for (int y = 0; y < c.height; ++y) edge += lit(0, y) + lit(c.width - 1, y);
+    EXPECT_EQ(edge, 0) << width;
   }
 }
 

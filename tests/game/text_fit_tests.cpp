@@ -56,7 +56,8 @@ TEST(TextFit, HudColumnsStayInTheirQuarter) {
       for (int line = 0; line < 4; ++line) {
         const TextObject& t = w.Text(g.gfx.slotHud[line][p]);
         EXPECT_GE(t.x, left) << w.Where() << " player " << p << " line " << line + 1;
-        EXPECT_LE(t.x + t.width, right) << w.Where() << " player " << p << " line " << line + 1 << ": " << t.text;
+        EXPECT_LE(t.x + t.width, right)
+            << w.Where() << " player " << p << " line " << line + 1 << ": " << t.text;
         EXPECT_GE(t.y, g.area.playTop) << w.Where();
       }
       EXPECT_LE(s.healthBarX + g.hud.healthBarScale * 100, right) << w.Where() << " health bar " << p;
