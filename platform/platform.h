@@ -96,6 +96,8 @@ class Platform {
   // Switches the canvas (and the screen where that is possible) to a mode.
   virtual bool SetMode(const DisplayMode& mode) = 0;
 
+  // Shows a modal box and returns the button chosen (BoxAnswer), or 0 when the
+  // system could not show it; the game then draws the box itself.
   virtual int MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) = 0;
 

@@ -45,17 +45,17 @@ void DrawText(GameWindow& g, const std::string& text, float size, int x, int y, 
 // All 128 glyphs at a large size in a 16 x 8 grid, each with its code number
 // above and its advance marked below.
 int DrawGlyphGrid(GameWindow& g, int top) {
-  const float size = 6.0f;
+  const float size = 4.0f;
   const int cellW = 116, cellH = 120;
   const int lineH = RoundHalfEven(size * g.gfx.fontGlyphs[kLineHeightGlyph].cellHeight);
-  DrawText(g, "GLYPHS 0-127, SIZE 6", 1.5f, 20, top, kWhite);
+  DrawText(g, "GLYPHS 0-127, SIZE 4", 1.5f, 20, top, kWhite);
   top += 40;
   for (int code = 0; code < kFontGlyphs; ++code) {
     const int x = 20 + (code % 16) * cellW, y = top + (code / 16) * cellH;
     char label[8];
     std::snprintf(label, sizeof label, "%d", code);
     DrawText(g, label, 1.5f, x, y, kLabel);
-    const int gx = x + 8, gy = y + 26;
+    const int gx = x + 8, gy = y + 32;
     const int advance = RoundHalfEven(size * g.gfx.fontGlyphs[code].advance);
     // The advance as a line under the cell, the line height as ticks at its ends.
     Canvas& c = g.platform->canvas;

@@ -10,6 +10,7 @@
 #include "common/text_fields.h"
 #include "game/players/controls.h"
 #include "game/shell/settings.h"
+#include "game/shell/shell.h"
 
 namespace {
 
@@ -138,8 +139,8 @@ void ListControlSets(GameWindow& g, const std::string& preferredName) {
   ps.controlSetFolder = folder + "/";
   ps.controlSetFiles = ListDirectorySorted(folder, kControlSetPattern);
   if (ps.controlSetFiles.empty()) {
-    g.platform->MessageBox("Error! No control files found in the Configs folder!", "zarvo", BoxButtons::Ok,
-                           BoxIcon::Exclamation);
+    ShowMessageBox(g, "Error! No control files found in the Configs folder!", "zarvo", BoxButtons::Ok,
+                      BoxIcon::Exclamation);
     return;
   }
   if (ps.controlSetFiles.size() > kMaxControlSets) ps.controlSetFiles.resize(kMaxControlSets);
@@ -154,7 +155,7 @@ void ListControlSets(GameWindow& g, const std::string& preferredName) {
     ps.controlSetIndex = 0;
   // The player is told which file replaces the one asked for; zarvo.ini then saves that one.
   if (!preferredName.empty() && !found)
-    g.platform->MessageBox("The control set \"" + preferredName + "\" was not found.\n\"" +
+    ShowMessageBox(g, "The control set \"" + preferredName + "\" was not found.\n\"" +
                                ps.controlSetFiles[ps.controlSetIndex] + "\" is used instead.",
                            "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
 }
@@ -174,8 +175,8 @@ void ReadControlSet(GameWindow& g) {
     ApplyControlSet(g, set);
   } catch (const DataError& e) {
     SetInitialControls(g);
-    g.platform->MessageBox("The control set could not be read:\n" + std::string(e.what()) +
-                               "\nThe default controls are used instead.",
-                           "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
+    ShowMessageBox(g, "The control set could not be read:\n" + std::string(e.what()) +
+                          "\nThe default controls are used instead.",
+                      "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
   }
 }

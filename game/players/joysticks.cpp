@@ -1,6 +1,7 @@
 // Mouse and joystick set-up, run by every settings load.
 #include "common/rounding.h"
 #include "game/players/controls.h"
+#include "game/shell/shell.h"
 
 // The platform reads the mouse as relative motion; starting afresh means
 // dropping whatever motion piled up while nobody was steering with it.
@@ -18,7 +19,7 @@ void SetUpJoysticks(GameWindow& g) {
     if (g.platform->JoystickCount() <= 0) {
       // The menu reloads the settings often; telling the player once is enough.
       if (!g.shell.noJoystickToldPlayer)
-        g.platform->MessageBox("No joystick detected...", "zarvo", BoxButtons::Ok, BoxIcon::Information);
+        ShowMessageBox(g, "No joystick detected...", "zarvo", BoxButtons::Ok, BoxIcon::Information);
       g.shell.noJoystickToldPlayer = -1;
       break;
     }

@@ -8,6 +8,7 @@
 #include "common/rounding.h"
 #include "game/players/players.h"
 #include "game/shell/settings.h"
+#include "game/shell/shell.h"
 
 namespace {
 
@@ -127,10 +128,10 @@ void StartSound(GameWindow& g) {
   if (!g.platform->OpenAudio(error)) {
     s.deviceFailed = -1;
     g.settings.style.soundOn = 0;
-    g.platform->MessageBox(std::to_string(kSoundDeviceError) + " " + error +
-                               "\nUnable to start DirectSound. Sounds will be disabled..."
-                               "\nCheck to see that your sound card is properly installed.",
-                           "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
+    ShowMessageBox(g, std::to_string(kSoundDeviceError) + " " + error +
+                          "\nUnable to start DirectSound. Sounds will be disabled..."
+                          "\nCheck to see that your sound card is properly installed.",
+                      "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
     return;
   }
   s.deviceOpen = -1;

@@ -19,8 +19,8 @@ void StartGame(GameWindow& g) {
   ClearCanvas(g.platform->canvas);
   while (!s.gameInitialised) DoEvents(g);
   if (!s.titleShown) {
-    g.platform->MessageBox("Bug: Game isn't initialized yet! Please wait a few seconds and try again...", "zarvo",
-                           BoxButtons::Ok, BoxIcon::Exclamation);
+    ShowMessageBox(g, "Bug: Game isn't initialized yet! Please wait a few seconds and try again...", "zarvo",
+                      BoxButtons::Ok, BoxIcon::Exclamation);
     return;
   }
   RemoveHighScores(g);

@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "common/text_fields.h"
 #include "game/shell/settings.h"
+#include "game/shell/shell.h"
 
 namespace {
 
@@ -183,8 +184,8 @@ void ListGameStyles(GameWindow& g, const std::string& preferredName) {
   s.styleLast = -1;
   std::vector<std::string> files = ListDirectorySorted(s.configsFolder, "*.cfg");
   if (files.empty()) {
-    g.platform->MessageBox("Error! No config files found in the Configs folder!", "zarvo", BoxButtons::Ok,
-                           BoxIcon::Error);
+    ShowMessageBox(g, "Error! No config files found in the Configs folder!", "zarvo", BoxButtons::Ok,
+                      BoxIcon::Error);
     return;
   }
   bool found = false;
@@ -201,7 +202,7 @@ void ListGameStyles(GameWindow& g, const std::string& preferredName) {
   if (s.styleIndex < 0 || s.styleIndex > s.styleLast) s.styleIndex = 0;
   // The player is told which file replaces the one asked for; zarvo.ini then saves that one.
   if (!preferredName.empty() && !found)
-    g.platform->MessageBox("The GameStyle \"" + preferredName + "\" was not found.\n\"" +
+    ShowMessageBox(g, "The GameStyle \"" + preferredName + "\" was not found.\n\"" +
                                s.styleFiles[s.styleIndex] + "\" is used instead.",
                            "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
 }
@@ -219,7 +220,7 @@ void ReadGameStyle(GameWindow& g) {
     RethrowWithCaption(e);
   }
   const std::string told = RaiseTooSmallValues(st, r.path);
-  if (!told.empty()) g.platform->MessageBox(told, "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
+  if (!told.empty()) ShowMessageBox(g, told, "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
   ApplyIniAdjustments(s.ini, st);
   s.style = st;
   NoteNamesInUse(g);

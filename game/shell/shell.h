@@ -47,6 +47,7 @@ std::string ThemeFolderPath(const GameWindow& g);  // the current theme's folder
 void WriteIniFile(GameWindow& g);
 
 // title.cpp
+void CreateTitleTexts(GameWindow& g);  // "GAME OVER", "press space to begin", the logo, the credit line
 void ShowTitleScreen(GameWindow& g);
 void RunAttractLoop(GameWindow& g);
 void RunTitleAndGames(GameWindow& g);
@@ -59,3 +60,12 @@ void RunGameSteps(GameWindow& g);  // one frame's world steps, input and events 
 
 // keys.cpp
 void RunTextLoop(GameWindow& g);
+
+// message_box.cpp
+// Prints the box to stderr and asks the platform; when the platform cannot show
+// it, draws it in the window and takes the answer from the keyboard (before the
+// window or the font exists: the default button). Returns a BoxAnswer.
+int ShowMessageBox(GameWindow& g, const std::string& text, const std::string& title, BoxButtons buttons,
+                   BoxIcon icon);
+// The box drawn in the middle of the window with the vector font (needs a loaded font).
+void DrawMessageBox(GameWindow& g, const std::string& text, const std::string& title, BoxButtons buttons);

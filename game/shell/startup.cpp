@@ -119,10 +119,10 @@ int RunGameProgram(GameWindow& g) {
     return e.code;
   } catch (const DataError& e) {
     if (g.shell.startupErrorArmed) WriteCrashLog(g, e.number, e.what());
-    g.platform->MessageBox(e.what(), "zarvo", BoxButtons::Ok, BoxIcon::Error);
+    ShowMessageBox(g, e.what(), "zarvo", BoxButtons::Ok, BoxIcon::Error);
   } catch (const std::exception& e) {
     if (g.shell.startupErrorArmed) WriteCrashLog(g, 51, e.what());  // 51: internal error
-    g.platform->MessageBox(e.what(), "zarvo", BoxButtons::Ok, BoxIcon::Error);
+    ShowMessageBox(g, e.what(), "zarvo", BoxButtons::Ok, BoxIcon::Error);
   }
   return 1;
 }

@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "common/text_fields.h"
 #include "game/shell/settings.h"
+#include "game/shell/shell.h"
 
 namespace {
 
@@ -80,9 +81,9 @@ void ListThemes(GameWindow& g) {
   // to save its zarvo.ini: use the default theme and say so.
   const std::string folder = CurrentThemeFolderName(g);
   if (!folder.empty() && !DirectoryExists(ResolvePath(g.programFolder, folder))) {
-    g.platform->MessageBox("The folder \"" + folder + "\" of the theme \"" + t.themeNames[t.themeIndex] +
-                               "\" was not found.\nThe default theme is used instead.",
-                           "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
+    ShowMessageBox(g, "The folder \"" + folder + "\" of the theme \"" + t.themeNames[t.themeIndex] +
+                          "\" was not found.\nThe default theme is used instead.",
+                      "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
     t.themeIndex = 0;
   }
 }

@@ -9,6 +9,16 @@
 constexpr int32_t kWhite = 0xFFFFFF;
 const char* const kCreditLine = "\x1e 2026 THE ZARVO DEVELOPERS";
 
+void CreateTitleTexts(GameWindow& g) {
+  Graphics& gfx = g.gfx;
+  CreateTextObject(g, gfx.slotGameOver, "GAME OVER", false, -1, false, -1, 4.0f, 0, kWhite, 0);
+  CreateTextObject(g, gfx.slotClock, "press space to begin", false, -1, false, 0, 1.0f, 0, kWhite, 1);
+  CreateTextObject(g, gfx.slotLogo, "zarvo", false, -1, false, 0.25f, 5.0f, 0, kWhite, 2);
+  int32_t lineHeight = g.gfx.textObjects[gfx.slotClock].height;
+  CreateTextObject(g, gfx.slotCredit, kCreditLine, false, -1, true,
+                   static_cast<float>(g.platform->canvas.height - lineHeight), 0.75f, 0, kWhite, 1);
+}
+
 void ShowTitleScreen(GameWindow& g) {
   ShellState& s = g.shell;
   Graphics& gfx = g.gfx;
@@ -16,12 +26,7 @@ void ShowTitleScreen(GameWindow& g) {
   while (!s.gameInitialised) DoEvents(g);
   s.titleShown = -1;
   RemoveTextObject(g, gfx.slotClock);
-  CreateTextObject(g, gfx.slotGameOver, "GAME OVER", false, -1, false, -1, 4.0f, 0, kWhite, 0);
-  CreateTextObject(g, gfx.slotClock, "press space to begin", false, -1, false, 0, 1.0f, 0, kWhite, 1);
-  CreateTextObject(g, gfx.slotLogo, "zarvo", false, -1, false, 0.25f, 5.0f, 0, kWhite, 2);
-  int32_t lineHeight = g.gfx.textObjects[gfx.slotClock].height;
-  CreateTextObject(g, gfx.slotCredit, kCreditLine, false, -1, true,
-                   static_cast<float>(g.platform->canvas.height - lineHeight), 0.75f, 0, kWhite, 1);
+  CreateTitleTexts(g);
   RemoveTextObject(g, gfx.slotMotd);
   ShowMessageOfTheDay(g);
   PlaySound(g, 6, g.area.playCentreX);

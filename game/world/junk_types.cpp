@@ -68,7 +68,7 @@ std::string ReadJunkFile(GameWindow& g, const std::string& fileName, int index, 
 }
 
 static void ShowJunkMessage(GameWindow& g, const std::string& text) {
-  g.platform->MessageBox(text, "zarvo", BoxButtons::Ok, BoxIcon::Information);
+  ShowMessageBox(g, text, "zarvo", BoxButtons::Ok, BoxIcon::Information);
 }
 
 // Follows a tree's chain from its root file. A file naming itself ends the tree

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 std::unique_ptr<Platform> CreateHeadlessPlatform() { return std::make_unique<HeadlessPlatform>(); }
@@ -123,8 +122,11 @@ bool HeadlessPlatform::SetMode(const DisplayMode& mode) {
   return true;
 }
 
+// The game prints every box with its answer; this only records it and answers.
 int HeadlessPlatform::MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                                  BoxIcon) {
+  messageBoxes.push_back(title + "|" + text);
+  if (!messageSystem) return 0;
   int answer;
   switch (buttons) {
     case BoxButtons::YesNo:
@@ -136,10 +138,6 @@ int HeadlessPlatform::MessageBox(const std::string& text, const std::string& tit
     answer = answers.front();
     answers.pop_front();
   }
-  const char* names[] = {"", "OK", "Cancel", "", "Retry", "", "Yes", "No"};
-  std::cerr << "[message box] " << title << ": " << text << " -> "
-            << (answer >= 0 && answer < 8 ? names[answer] : "?") << "\n";
-  messageBoxes.push_back(title + "|" + text);
   return answer;
 }
 

@@ -76,7 +76,8 @@ class HeadlessPlatform : public Platform {
   int offsetX = 0, offsetY = 0;
   bool audioAvailable = true;  // tests may switch the "device" off
   std::vector<SoundRecord> sounds;
-  std::vector<std::string> messageBoxes;  // "title|text" of every box shown
+  std::vector<std::string> messageBoxes;  // "title|text" of every box asked for
+  bool messageSystem = true;  // false: boxes cannot be shown (MessageBox answers 0), as on a bare X server
   DisplayMode currentMode{1920, 1080, 32};
 
  private:

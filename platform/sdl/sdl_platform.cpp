@@ -244,7 +244,10 @@ class SdlPlatform : public Platform {
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
     int chosen = b.front().buttonid;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) chosen = b.front().buttonid;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0)
+      chosen = 0;  // no message system (a bare X server): the game draws the box
+    else if (chosen < 0)
+      chosen = b.front().buttonid;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_SetRelativeMouseMode(SDL_TRUE);
     std::fill(keys, keys + 256, 0);
