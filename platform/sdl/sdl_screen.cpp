@@ -1,11 +1,12 @@
-// Showing the canvas. Shown 1:1 (a window of the canvas's size, or a full
-// screen of it), the changed rectangles are copied straight into the window
-// surface and only they are sent to the display. Scaled, the changed
-// rectangles are uploaded into a texture drawn with linear filtering. Either
-// way a pass with nothing new presents nothing.
+// Showing the canvas. The changed rectangles are drawn straight into the
+// window surface, copied when the picture is shown 1:1 and scaled with
+// bilinear filtering otherwise, and only they are sent to the display. A pass
+// with nothing new presents nothing. Where the window has no surface of its
+// own the canvas goes through a texture (linear filtering when scaled).
 #include "platform/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <thread>
 #include <utility>
@@ -85,27 +86,40 @@ void PresentScaled(SdlScreen& s, const Canvas& c, std::vector<CanvasRect> rects)
   s.redrawAll = false;
 }
 
-// False when the window has no surface of its own to draw into.
+// False when the window has no 32-bit surface of its own to draw into.
 bool PresentOnSurface(SdlScreen& s, const Canvas& c, std::vector<CanvasRect> rects) {
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
-  if (!surface) return false;
+  if (!surface || surface->format->BytesPerPixel != 4) return false;
+  const Uint32 format = surface->format->format;
+  const bool redHigh = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  if (!redHigh && format != SDL_PIXELFORMAT_BGR888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
   const bool all = s.redrawAll;
   if (all) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     rects.assign(1, CanvasRect{0, 0, c.width, c.height});
   }
-  const int bytes = surface->format->BytesPerPixel;
+  const SDL_Rect dst = FitRect(s, c, surface->w, surface->h);
+  const bool exact = dst.w == c.width && dst.h == c.height;
+  if (!exact) PrepareScaler(s.scaler, c.width, c.height, dst.w, dst.h);
+  uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
+  const int pitch = surface->pitch / 4;
   std::vector<SDL_Rect> sent;
   for (const CanvasRect& r : rects) {
-    // The shaken picture moves by the offset; what leaves the window is cut off.
-    const int x0 = std::max(r.x + s.offsetX, 0), y0 = std::max(r.y + s.offsetY, 0);
-    const int x1 = std::min(r.x + r.w + s.offsetX, surface->w), y1 = std::min(r.y + r.h + s.offsetY, surface->h);
+    // The area in the picture's own coordinates, cut to what lies in the window
+    // (a shaken picture moves partly out of it).
+    CanvasRect a = exact ? r : ScaledArea(s.scaler, r);
+    const int x0 = std::max(a.x, -dst.x), y0 = std::max(a.y, -dst.y);
+    const int x1 = std::min(a.x + a.w, surface->w - dst.x), y1 = std::min(a.y + a.h, surface->h - dst.y);
     if (x0 >= x1 || y0 >= y1) continue;
-    const uint32_t* from = c.pixels.data() + static_cast<size_t>(y0 - s.offsetY) * c.width + (x0 - s.offsetX);
-    uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y0) * surface->pitch + x0 * bytes;
-    SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_XBGR8888, from, c.width * 4, surface->format->format, to,
-                      surface->pitch);
-    sent.push_back({x0, y0, x1 - x0, y1 - y0});
+    a = {x0, y0, x1 - x0, y1 - y0};
+    if (exact) {
+      const uint32_t* from = c.pixels.data() + static_cast<size_t>(a.y) * c.width + a.x;
+      uint32_t* to = pixels + static_cast<ptrdiff_t>(dst.y + a.y) * pitch + dst.x + a.x;
+      SDL_ConvertPixels(a.w, a.h, SDL_PIXELFORMAT_XBGR8888, from, c.width * 4, format, to, surface->pitch);
+    } else {
+      ScaleCanvasArea(s.scaler, c, a, pixels, pitch, dst.x, dst.y, redHigh);
+    }
+    sent.push_back({dst.x + a.x, dst.y + a.y, a.w, a.h});
   }
   if (all)
     SDL_UpdateWindowSurface(s.window);
@@ -221,13 +235,10 @@ void PresentCanvas(SdlScreen& s, Canvas& c) {
     PresentWhole(s, c);
     return;
   }
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(s.window, &ww, &wh);
-  const bool oneToOne = !s.noSurface && ww == c.width && wh == c.height;
-  if (oneToOne != s.onSurface) {
+  if (!s.noSurface && !s.onSurface) {
     // The window surface and a renderer cannot both draw into one window.
-    if (oneToOne) DropRenderer(s);
-    s.onSurface = oneToOne;
+    DropRenderer(s);
+    s.onSurface = true;
     s.redrawAll = true;
   }
   std::vector<CanvasRect> rects = TakeDirtyRects(c);
@@ -236,6 +247,7 @@ void PresentCanvas(SdlScreen& s, Canvas& c) {
     if (PresentOnSurface(s, c, rects)) return;
     s.onSurface = false;
     s.noSurface = true;
+    s.redrawAll = true;
   }
   PresentScaled(s, c, std::move(rects));
 }

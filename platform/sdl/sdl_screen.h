@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/canvas_scale.h"
 #include "platform/platform.h"
 
 struct SdlScreen {
@@ -16,7 +17,8 @@ struct SdlScreen {
   bool windowed = false;
   bool shown = false;        // a window opens hidden until it has its size and a first picture
   bool redrawAll = true;     // the whole picture must be shown again (resize, shake, new path)
-  bool onSurface = false;    // shown 1:1 straight into the window surface, no renderer
+  bool onSurface = false;    // drawn straight into the window surface, no renderer
+  CanvasScaler scaler;
   bool noSurface = false;    // the window offered no surface: always the renderer
   bool uploadAll = false;    // ZARVO_FULL_PRESENT=1: upload and present the whole canvas every pass
   int offsetX = 0, offsetY = 0;  // screen shake, in canvas pixels

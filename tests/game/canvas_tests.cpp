@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/canvas.h"
+#include "platform/canvas_scale.h"
 
 namespace {
 
@@ -109,4 +110,57 @@ TEST(CanvasDirty, TakingGivesMergedRectanglesAndResets) {
   r = TakeDirtyRects(c);
   ASSERT_EQ(r.size(), 1u);
   EXPECT_TRUE(SameRect(r[0], {0, 0, 1920, 1080}));
+}
+
+// Scaling by regions: redrawing only what a change reaches gives the same
+// picture as scaling the whole canvas again, at any factor.
+TEST(CanvasScale, RegionsMatchTheWholePicture) {
+  struct Case {
+    int srcW, srcH, dstW, dstH;
+  } cases[] = {{160, 120, 237, 178}, {160, 120, 160, 120}, {200, 150, 120, 90}, {64, 48, 1440, 1080}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.srcW) + "x" + std::to_string(k.srcH) + " to " + std::to_string(k.dstW) + "x" +
+                 std::to_string(k.dstH));
+    Canvas c = CleanCanvas(k.srcW, k.srcH);
+    uint32_t seed = 7;
+    for (uint32_t& p : c.pixels) p = (seed = seed * 1664525u + 1013904223u) >> 8;
+    CanvasScaler s;
+    PrepareScaler(s, k.srcW, k.srcH, k.dstW, k.dstH);
+    const CanvasRect whole{0, 0, k.dstW, k.dstH};
+    std::vector<uint32_t> before(static_cast<size_t>(k.dstW) * k.dstH), after = before, patched;
+    ScaleCanvasArea(s, c, whole, before.data(), k.dstW, 0, 0, false);
+    // Change a few pixels, including at the edges, and redraw only what each reaches.
+    patched = before;
+    const int spots[][2] = {{0, 0}, {k.srcW - 1, k.srcH - 1}, {k.srcW / 2, k.srcH / 3}, {k.srcW - 1, 5}};
+    for (const auto& p : spots) {
+      SetCanvasPixel(c, p[0], p[1], 0xFFFFFF);
+      ScaleCanvasArea(s, c, ScaledArea(s, {p[0], p[1], 1, 1}), patched.data(), k.dstW, 0, 0, false);
+    }
+    ScaleCanvasArea(s, c, whole, after.data(), k.dstW, 0, 0, false);
+    EXPECT_EQ(patched, after);
+    EXPECT_NE(before, after);
+  }
+}
+
+TEST(CanvasScale, OneToOneCopiesAndRedCanMoveHigh) {
+  Canvas c = CleanCanvas(3, 2);
+  SetCanvasPixel(c, 0, 0, 0x0000FF);  // red
+  SetCanvasPixel(c, 2, 1, 0x123456);
+  CanvasScaler s;
+  PrepareScaler(s, 3, 2, 3, 2);
+  std::vector<uint32_t> out(6), swapped(6);
+  ScaleCanvasArea(s, c, {0, 0, 3, 2}, out.data(), 3, 0, 0, false);
+  EXPECT_EQ(out, c.pixels);
+  ScaleCanvasArea(s, c, {0, 0, 3, 2}, swapped.data(), 3, 0, 0, true);
+  EXPECT_EQ(swapped[0], 0xFF0000u);
+  EXPECT_EQ(swapped[5], 0x563412u);
+  // Doubled, a lone pixel spreads evenly: the picture stays symmetric.
+  Canvas dot = CleanCanvas(3, 3);
+  SetCanvasPixel(dot, 1, 1, 0xFFFFFF);
+  PrepareScaler(s, 3, 3, 6, 6);
+  std::vector<uint32_t> big(36);
+  ScaleCanvasArea(s, dot, {0, 0, 6, 6}, big.data(), 6, 0, 0, false);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(big[y * 6 + x], big[(5 - y) * 6 + (5 - x)]) << x << "," << y;
+  EXPECT_GT(big[2 * 6 + 2] & 0xFF, 0x80u);
 }
