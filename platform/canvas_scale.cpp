@@ -60,7 +60,9 @@ void ScaleCanvasArea(const CanvasScaler& s, const Canvas& c, const CanvasRect& a
     for (int x = std::max(0, area.x); x < x1; ++x) {
       const int i = s.col[x];
       const uint32_t wx = s.colFrac[x];
-      uint32_t p = Mix(Mix(top[i], top[i + step], wx), Mix(below[i], below[i + step], wx), wy);
+      const uint32_t a = top[i], b = top[i + step], d = below[i], e = below[i + step];
+      // Most of the picture is plain black space: four equal pixels need no mixing.
+      uint32_t p = (a == b && d == e && a == d) ? a : Mix(Mix(a, b, wx), Mix(d, e, wx), wy);
       if (swapRedBlue) p = (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
       to[x] = p;
     }
