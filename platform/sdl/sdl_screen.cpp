@@ -65,7 +65,7 @@ void PresentWhole(SdlScreen& s, Canvas& c) {
   SDL_RenderPresent(s.renderer);
 }
 
-void PresentScaled(SdlScreen& s, const Canvas& c, std::vector<CanvasRect> rects) {
+void PresentThroughTexture(SdlScreen& s, const Canvas& c, std::vector<CanvasRect> rects) {
   if (!s.renderer && !CreateRenderer(s)) return;
   const bool all = EnsureTexture(s, c) || s.redrawAll;
   if (!s.texture) return;
@@ -249,5 +249,5 @@ void PresentCanvas(SdlScreen& s, Canvas& c) {
     s.noSurface = true;
     s.redrawAll = true;
   }
-  PresentScaled(s, c, std::move(rects));
+  PresentThroughTexture(s, c, std::move(rects));
 }
