@@ -1,33 +1,124 @@
-// Cost of showing the 1920x1080 canvas through the SDL backend, per frame.
+// CPU cost of showing the game through the SDL backend at 1280x960: the title
+// (the real program) and a full load (129 junk, 201 shots, 4 ships), in a
+// window and full screen, uploading the whole canvas every pass against only
+// what changed (ZARVO_FULL_PRESENT), side by side in one run.
 // Uses whatever SDL_VIDEODRIVER says: dummy by default, x11 under xvfb-run.
+#include <sys/resource.h>
+
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 
 #include "bench/bench.h"
+#include "bench/game_load.h"
+#include "game/shell/shell.h"
 #include "platform/platform.h"
 
 namespace {
 
-void RunPresent() {
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1280, kHeight = 960;
+
+struct Figures {
+  double passesPerSecond = 0;
+  double cpuMsPerPass = 0;
+};
+
+double Seconds(const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; }
+
+double ChildrenCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return Seconds(u.ru_utime) + Seconds(u.ru_stime);
+}
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+fs::path FreshFolder(const std::string& name) {
+  const fs::path folder = fs::temp_directory_path() / name;
+  fs::remove_all(folder);
+  fs::copy(ZARVO_SOURCE_DATA, folder, fs::copy_options::recursive);
+  std::ofstream(folder / "resolution.txt") << kWidth << "\n" << kHeight << "\n32\n"
+                                           << kWidth << " * " << kHeight << " * 32\n";
+  return folder;
+}
+
+// The real program on the title screen for `passes` event passes; wall and CPU seconds.
+void RunProgram(bool windowed, int passes, double& wall, double& cpu) {
+  const fs::path folder = FreshFolder("zarvo-bench-present-title");
+  const std::string cmd = std::string(ZARVO_GAME_EXE) + " notest --data " + folder.string() + " --frames " +
+                          std::to_string(passes) + (windowed ? " --window" : "") + " >/dev/null 2>&1";
+  const double cpu0 = ChildrenCpuSeconds(), wall0 = NowMicroseconds();
+  if (std::system(cmd.c_str()) != 0) std::printf("  (the program ended with an error)\n");
+  wall = (NowMicroseconds() - wall0) / 1e6;
+  cpu = ChildrenCpuSeconds() - cpu0;
+  fs::remove_all(folder);
+}
+
+// Start-up costs the same in a short and a long run; the difference is the title alone.
+Figures Title(bool windowed) {
+  constexpr int kShort = 30, kLong = 330;
+  double wallShort, cpuShort, wallLong, cpuLong;
+  RunProgram(windowed, kShort, wallShort, cpuShort);
+  RunProgram(windowed, kLong, wallLong, cpuLong);
+  const int passes = kLong - kShort;
+  return {passes / std::max(1e-6, wallLong - wallShort), 1000 * (cpuLong - cpuShort) / passes};
+}
+
+Figures FullLoad(bool windowed) {
+  const fs::path folder = FreshFolder("zarvo-bench-present-load");
   std::unique_ptr<Platform> p = CreateSdlPlatform();
   std::string error;
   PlatformOptions po;
+  po.windowed = windowed;
+  Figures f;
   if (!p->Open(po, error)) {
     std::printf("  SDL backend unavailable: %s\n", error.c_str());
-    return;
+    return f;
   }
-  p->SetMode({1920, 1080, 32});
-  for (int i = 0; i < 1000; ++i) SetCanvasPixel(p->canvas, i, i % 1080, 0xFFFFFF);
-  std::vector<double> us;
-  for (int frame = 0; frame < 200; ++frame) {
-    double t0 = NowMicroseconds();
+  auto window = std::make_unique<GameWindow>();
+  GameWindow& g = *window;
+  LoadBenchGame(g, *p, folder.string(), kWidth, kHeight);
+  constexpr int kWarmUp = 30, kMeasured = 300;
+  double cpu0 = 0, wall0 = 0;
+  for (int frame = 0; frame < kWarmUp + kMeasured; ++frame) {
+    if (frame == kWarmUp) cpu0 = ProcessCpuSeconds(), wall0 = NowMicroseconds();
+    KeepLoad(g, kMaxJunk, kMaxShots, false);
+    g.area.frameScale = 16;
+    RunGameSteps(g);
     p->PumpEvents();
-    us.push_back(NowMicroseconds() - t0);
+    p->TakeKeyEvents();
   }
-  BenchStats s = Summarise(us);
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  std::printf("  present 1920x1080 canvas (SDL_VIDEODRIVER=%s): median %.0f us, p99 %.0f us per frame\n",
-              driver ? driver : "(default)", s.median, s.p99);
+  f.passesPerSecond = kMeasured / ((NowMicroseconds() - wall0) / 1e6);
+  f.cpuMsPerPass = 1000 * (ProcessCpuSeconds() - cpu0) / kMeasured;
   p->Close();
+  fs::remove_all(folder);
+  return f;
+}
+
+void RunPresent() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  std::printf("  SDL_VIDEODRIVER=%s, canvas %dx%d; CPU of the game process only (the X server's own work is not in it)\n",
+              driver ? driver : "(default)", kWidth, kHeight);
+  std::printf("  %-26s %-10s %-12s %10s %12s %10s\n", "path", "scene", "shown", "passes/s", "CPU ms/pass",
+              "CPU % core");
+  for (int whole = 1; whole >= 0; --whole) {
+    setenv("ZARVO_FULL_PRESENT", whole ? "1" : "0", 1);
+    for (int scene = 0; scene < 2; ++scene)
+      for (int windowed = 1; windowed >= 0; --windowed) {
+        const Figures f = scene == 0 ? Title(windowed) : FullLoad(windowed);
+        std::printf("  %-26s %-10s %-12s %10.1f %12.2f %10.1f\n", whole ? "whole canvas, every pass" : "changed parts",
+                    scene == 0 ? "title" : "full load", windowed ? "window" : "full screen", f.passesPerSecond,
+                    f.cpuMsPerPass, f.cpuMsPerPass * f.passesPerSecond / 10);
+      }
+  }
+  unsetenv("ZARVO_FULL_PRESENT");
 }
 
 BenchRegistrar reg("present", RunPresent);

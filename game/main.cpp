@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   }
   g.programFolder = g.options.dataDir;
   std::unique_ptr<Platform> platform = g.options.headless ? CreateHeadlessPlatform() : CreateSdlPlatform();
+  // A second copy ends here, quietly, before it opens any window.
+  if (!platform->AcquireInstanceLock(g.programFolder)) return 0;
   PlatformOptions po;
   po.windowed = g.options.windowed;
   po.stepMs = g.options.stepMs;

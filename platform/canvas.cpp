@@ -8,20 +8,120 @@ void ResizeCanvas(Canvas& c, int width, int height) {
   c.width = std::max(0, width);
   c.height = std::max(0, height);
   c.pixels.assign(static_cast<size_t>(c.width) * c.height, 0);
+  c.tilesX = (c.width + kCanvasTile - 1) / kCanvasTile;
+  c.tilesY = (c.height + kCanvasTile - 1) / kCanvasTile;
+  c.dirtyTiles.assign(static_cast<size_t>(c.tilesX) * c.tilesY, 0);
+  MarkAllCanvasDirty(c);
 }
 
-void ClearCanvas(Canvas& c) { std::fill(c.pixels.begin(), c.pixels.end(), 0u); }
+void ClearCanvas(Canvas& c) {
+  std::fill(c.pixels.begin(), c.pixels.end(), 0u);
+  MarkAllCanvasDirty(c);
+}
+
+void MarkAllCanvasDirty(Canvas& c) {
+  std::fill(c.dirtyTiles.begin(), c.dirtyTiles.end(), uint8_t{1});
+  c.anyDirty = !c.dirtyTiles.empty();
+}
+
+void MarkCanvasDirty(Canvas& c, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  left = std::max<int64_t>(left, 0);
+  top = std::max<int64_t>(top, 0);
+  right = std::min<int64_t>(right, c.width - 1);
+  bottom = std::min<int64_t>(bottom, c.height - 1);
+  if (left > right || top > bottom) return;
+  const int tx0 = static_cast<int>(left >> kCanvasTileShift), tx1 = static_cast<int>(right >> kCanvasTileShift);
+  for (int ty = static_cast<int>(top >> kCanvasTileShift); ty <= bottom >> kCanvasTileShift; ++ty) {
+    uint8_t* row = c.dirtyTiles.data() + static_cast<size_t>(ty) * c.tilesX;
+    for (int tx = tx0; tx <= tx1; ++tx) row[tx] = 1;
+  }
+  c.anyDirty = true;
+}
+
+std::vector<CanvasRect> TakeDirtyRects(Canvas& c) {
+  std::vector<CanvasRect> out;
+  if (!c.anyDirty) return out;
+  std::vector<size_t> open, nextOpen;  // rectangles that reach down to the previous / this tile row
+  for (int ty = 0; ty < c.tilesY; ++ty) {
+    const uint8_t* row = c.dirtyTiles.data() + static_cast<size_t>(ty) * c.tilesX;
+    const int y = ty * kCanvasTile, h = std::min(kCanvasTile, c.height - y);
+    nextOpen.clear();
+    for (int tx = 0; tx < c.tilesX;) {
+      if (!row[tx]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < c.tilesX && row[end]) ++end;
+      const int x = tx * kCanvasTile, w = std::min(end * kCanvasTile, c.width) - x;
+      size_t index = out.size();
+      for (size_t i : open)  // a run right under one of the same span extends it
+        if (out[i].x == x && out[i].w == w) index = i;
+      if (index < out.size())
+        out[index].h += h;
+      else
+        out.push_back({x, y, w, h});
+      nextOpen.push_back(index);
+      tx = end;
+    }
+    open.swap(nextOpen);
+  }
+  std::fill(c.dirtyTiles.begin(), c.dirtyTiles.end(), uint8_t{0});
+  c.anyDirty = false;
+  return out;
+}
 
 void SetPenColour(Canvas& c, uint32_t rgb) { c.pen = rgb & 0xFFFFFF; }
 
 void SetCanvasPixel(Canvas& c, int32_t x, int32_t y, uint32_t rgb) {
   if (x < 0 || y < 0 || x >= c.width || y >= c.height) return;
   c.pixels[static_cast<size_t>(y) * c.width + x] = rgb & 0xFFFFFF;
+  c.dirtyTiles[static_cast<size_t>(y >> kCanvasTileShift) * c.tilesX + (x >> kCanvasTileShift)] = 1;
+  c.anyDirty = true;
 }
 
 uint32_t GetCanvasPixel(const Canvas& c, int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;
   return c.pixels[static_cast<size_t>(y) * c.width + x];
+}
+
+// Marks the tiles a long segment crosses, a tile at a time along its longer
+// axis, each stretch marking its box with one pixel of slack across for the
+// rounding. Kept out of line: nearly every segment is short.
+[[gnu::noinline]] static void MarkLongSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const int64_t a0 = xMajor ? x0 : y0, da = xMajor ? dx : dy;
+  const int64_t b0 = xMajor ? y0 : x0, db = xMajor ? dy : dx;
+  const int64_t bLow = std::min(b0, b0 + db), bHigh = std::max(b0, b0 + db);
+  const int64_t lo = std::max<int64_t>(std::min(a0, a0 + da), 0);
+  const int64_t hi = std::min<int64_t>(std::max(a0, a0 + da), (xMajor ? c.width : c.height) - 1);
+  for (int64_t s0 = lo; s0 <= hi;) {
+    const int64_t s1 = std::min(hi, (s0 / kCanvasTile + 1) * kCanvasTile - 1);
+    const int64_t m0 = b0 + (s0 - a0) * db / da, m1 = b0 + (s1 - a0) * db / da;
+    const int64_t mLow = std::max(bLow, std::min(m0, m1) - 1), mHigh = std::min(bHigh, std::max(m0, m1) + 1);
+    if (xMajor)
+      MarkCanvasDirty(c, s0, mLow, s1, mHigh);
+    else
+      MarkCanvasDirty(c, mLow, s0, mHigh, s1);
+    s0 = s1 + 1;
+  }
+}
+
+// Marks the tiles of a segment that reaches the canvas. A short one lies in at
+// most two tiles each way: the tiles of its box's four corners, no loops. The
+// callers set anyDirty once per call rather than once per segment.
+static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
+  if (std::abs(x1 - x0) < kCanvasTile && std::abs(y1 - y0) < kCanvasTile) {
+    const int left = std::max(std::min(x0, x1), 0), right = std::min(std::max(x0, x1), c.width - 1);
+    const int top = std::max(std::min(y0, y1), 0), bottom = std::min(std::max(y0, y1), c.height - 1);
+    uint8_t* row0 = c.dirtyTiles.data() + (top >> kCanvasTileShift) * c.tilesX;
+    uint8_t* row1 = c.dirtyTiles.data() + (bottom >> kCanvasTileShift) * c.tilesX;
+    const int col0 = left >> kCanvasTileShift, col1 = right >> kCanvasTileShift;
+    row0[col0] = row0[col1] = row1[col0] = row1[col1] = 1;
+  } else {
+    MarkLongSegment(c, x0, y0, x1, y1);
+  }
 }
 
 // Cohen-Sutherland style clipping would change which pixels a line hits, so
@@ -32,15 +132,14 @@ static void DrawSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y
   if (std::llabs(x0) > limit || std::llabs(y0) > limit || std::llabs(x1) > limit ||
       std::llabs(y1) > limit)
     return;
-  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= c.width && x1 >= c.width) ||
-      (y0 >= c.height && y1 >= c.height))
-    return;
+  const int64_t w = c.width, h = c.height;
+  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h)) return;
   int64_t dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
+  MarkSegment(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int64_t err = dx + dy;
   const uint32_t pen = c.pen;
   uint32_t* px = c.pixels.data();
-  const int64_t w = c.width, h = c.height;
   while (x0 != x1 || y0 != y1) {
     if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) px[y0 * w + x0] = pen;
     int64_t e2 = 2 * err;
@@ -61,12 +160,14 @@ void MoveTo(Canvas& c, int32_t x, int32_t y) {
 }
 
 void LineTo(Canvas& c, int32_t x, int32_t y) {
+  c.anyDirty = true;
   DrawSegment(c, c.penX, c.penY, x, y);
   c.penX = x;
   c.penY = y;
 }
 
 void Polyline(Canvas& c, const CanvasPoint* points, int count) {
+  c.anyDirty = true;
   for (int i = 1; i < count; ++i)
     DrawSegment(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
 }

@@ -3,6 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+constexpr int kCanvasTileShift = 6;
+constexpr int kCanvasTile = 1 << kCanvasTileShift;  // side of a change-tracking tile, in pixels
+
+struct CanvasRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 struct CanvasPoint {
   int32_t x;
   int32_t y;
@@ -17,6 +24,12 @@ struct Canvas {
   uint32_t pen = 0xFFFFFF;       // current line colour, red + 256 * green + 65536 * blue
   int32_t penX = 0;              // current position for LineTo
   int32_t penY = 0;
+  // What changed since the window last showed the canvas, one byte per tile,
+  // so that showing it can upload and present only those parts.
+  int tilesX = 0;
+  int tilesY = 0;
+  std::vector<uint8_t> dirtyTiles;
+  bool anyDirty = false;  // false: certainly no tile marked (true may still mean none)
 };
 
 // canvas.cpp
@@ -30,3 +43,9 @@ uint32_t GetCanvasPixel(const Canvas& c, int32_t x, int32_t y);  // 0 outside
 void MoveTo(Canvas& c, int32_t x, int32_t y);
 void LineTo(Canvas& c, int32_t x, int32_t y);
 void Polyline(Canvas& c, const CanvasPoint* points, int count);
+// Change tracking: every write above marks the tiles it touched.
+void MarkCanvasDirty(Canvas& c, int64_t left, int64_t top, int64_t right, int64_t bottom);  // inclusive, clipped
+void MarkAllCanvasDirty(Canvas& c);
+// The changed parts as rectangles (runs of tiles, merged down where rows
+// match, clipped to the canvas), and the marks cleared.
+std::vector<CanvasRect> TakeDirtyRects(Canvas& c);

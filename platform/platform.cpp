@@ -13,6 +13,9 @@
 
 bool Platform::AcquireInstanceLock(const std::string& programFolder) {
   // The descriptor stays open (and the lock held) for the life of the process.
+  // A second flock from this process on a new descriptor would conflict with
+  // the first, so a held lock is simply reported again.
+  if (instanceLockFd >= 0) return true;
   std::string path = JoinPath(programFolder, ".zarvo.lock");
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return true;  // a read-only folder cannot hold a lock; run anyway
@@ -20,6 +23,7 @@ bool Platform::AcquireInstanceLock(const std::string& programFolder) {
     close(fd);
     return false;
   }
+  instanceLockFd = fd;
   return true;
 }
 

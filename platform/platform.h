@@ -114,11 +114,14 @@ class Platform {
   virtual bool IsSoundPlaying(int number) = 0;
 
   // Single instance per program folder: false when another copy holds the lock.
-  // The lock lasts until the process ends.
+  // The lock lasts until the process ends; asking again once it is held succeeds.
   bool AcquireInstanceLock(const std::string& programFolder);
 
   // Writes the canvas as it is now to a PNG file.
   bool SaveScreenshot(const std::string& pngPath);
+
+ private:
+  int instanceLockFd = -1;
 };
 
 std::unique_ptr<Platform> CreateHeadlessPlatform();

@@ -1,5 +1,5 @@
-// SDL backend: a full-screen window showing the canvas scaled with its aspect
-// kept, keyboard, relative mouse, joysticks and SDL_mixer sound.
+// SDL backend: the game window (sdl_screen.cpp shows the canvas in it),
+// keyboard, relative mouse, joysticks and SDL_mixer sound.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_screen.h"
 
 int VirtualKeyFromScancode(SDL_Scancode s);
 
@@ -16,28 +17,14 @@ namespace {
 class SdlPlatform : public Platform {
  public:
   bool Open(const PlatformOptions& options, std::string& error) override {
-    windowed = options.windowed;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
       error = std::string("No display available (") + SDL_GetError() +
               "). Run zarvo_V1 with --headless to play without a window.";
       return false;
     }
-    SDL_DisplayMode dm;
+    SDL_DisplayMode dm{};
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0) desktop = {dm.w, dm.h, BitsOf(dm.format)};
-    Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-    int w = windowed ? std::min(1280, std::max(640, desktop.width * 2 / 3)) : desktop.width;
-    int h = windowed ? w * 3 / 4 : desktop.height;
-    window = SDL_CreateWindow("zarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window) {
-      error = std::string("Cannot open the game window: ") + SDL_GetError();
-      return false;
-    }
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) {
-      error = std::string("Cannot draw into the game window: ") + SDL_GetError();
-      return false;
-    }
+    if (!OpenScreen(screen, options.windowed, desktop, dm.refresh_rate, error)) return false;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SetMode(desktop);
@@ -50,14 +37,11 @@ class SdlPlatform : public Platform {
     CloseAudio();
     for (SDL_Joystick* j : sticks) SDL_JoystickClose(j);
     sticks.clear();
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);  // leaving full screen gives the desktop back
-    texture = nullptr, renderer = nullptr, window = nullptr;
+    CloseScreen(screen);
     SDL_Quit();
   }
 
-  void SetWindowOffset(int x, int y) override { offsetX = x, offsetY = y; }
+  void SetWindowOffset(int x, int y) override { SetScreenOffset(screen, x, y); }
   void KeepWindowOnTop() override {
     if (window) SDL_RaiseWindow(window);
   }
@@ -69,31 +53,9 @@ class SdlPlatform : public Platform {
     if (window) SDL_SetWindowTitle(window, title.c_str());
   }
 
-  void Present() {
-    if (!renderer || canvas.width <= 0) return;
-    if (!texture || texW != canvas.width || texH != canvas.height) {
-      if (texture) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                  canvas.width, canvas.height);
-      texW = canvas.width, texH = canvas.height;
-    }
-    SDL_UpdateTexture(texture, nullptr, canvas.pixels.data(), canvas.width * 4);
-    int ow, oh;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    double scale = std::min(static_cast<double>(ow) / canvas.width, static_cast<double>(oh) / canvas.height);
-    SDL_Rect dst;
-    dst.w = static_cast<int>(canvas.width * scale);
-    dst.h = static_cast<int>(canvas.height * scale);
-    dst.x = (ow - dst.w) / 2 + static_cast<int>(offsetX * scale);
-    dst.y = (oh - dst.h) / 2 + static_cast<int>(offsetY * scale);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &dst);
-    SDL_RenderPresent(renderer);
-  }
-
   bool PumpEvents() override {
-    Present();
+    PaceFrame(screen);
+    PresentCanvas(screen, canvas);
     bool keepOpen = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -101,6 +63,12 @@ class SdlPlatform : public Platform {
         case SDL_QUIT: keepOpen = false; break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+          // Alt+Enter switches between full screen and a window, as on most
+          // desktops; the game never sees it (Enter is a player's warp key).
+          if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullScreen(screen, canvas);
+            break;
+          }
           int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
           if (vk <= 0) break;
           bool down = e.type == SDL_KEYDOWN;
@@ -137,6 +105,10 @@ class SdlPlatform : public Platform {
         }
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SDL_SetRelativeMouseMode(SDL_TRUE);
+          // A new size or a picture the system lost: show all of it again (the canvas stays as it is).
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            screen.redrawAll = true;
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             std::fill(keys, keys + 256, 0);
             mouseButtons = 0;
@@ -217,10 +189,13 @@ class SdlPlatform : public Platform {
   DisplayMode DesktopMode() override { return desktop; }
 
   // The screen keeps the desktop resolution; the canvas takes the mode's size
-  // and is scaled onto the screen when presented.
+  // and is scaled onto the screen when presented. A window takes the canvas's size.
   bool SetMode(const DisplayMode& mode) override {
     if (mode.width <= 0 || mode.height <= 0 || mode.width > 16384 || mode.height > 16384) return false;
-    if (canvas.width != mode.width || canvas.height != mode.height) ResizeCanvas(canvas, mode.width, mode.height);
+    if (canvas.width != mode.width || canvas.height != mode.height) {
+      ResizeCanvas(canvas, mode.width, mode.height);
+      FitWindowToCanvas(screen, canvas);
+    }
     return true;
   }
 
@@ -317,13 +292,9 @@ class SdlPlatform : public Platform {
     int bits = SDL_BITSPERPIXEL(format);
     return bits >= 24 ? 32 : bits;
   }
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int texW = 0, texH = 0;
-  bool windowed = false;
+  SdlScreen screen;
+  SDL_Window*& window = screen.window;
   DisplayMode desktop{1024, 768, 32};
-  int offsetX = 0, offsetY = 0;
   uint8_t keys[256] = {};
   std::vector<KeyEvent> keyEvents;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;

@@ -1,4 +1,8 @@
 // Start-up, shutdown and the play area, on the headless backend and through the real program.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "common/paths.h"
@@ -206,4 +210,31 @@ TEST(Startup, ReloadStopsTheGameAndScalesOnce) {
   EXPECT_EQ(gfx.shipShape.points[0].y, nose);
   EXPECT_EQ(gfx.fontGlyphs[76].cellHeight, lineHeight);
   for (const TextObject& o : gfx.textObjects) EXPECT_FALSE(o.inUse);
+}
+
+// The lock is taken before the window opens: with the lock held elsewhere the
+// program ends quietly even where opening would fail loudly (no such video
+// driver, a missing input script).
+TEST(Program, SecondCopyEndsBeforeOpeningTheWindow) {
+  ScratchFolder f;
+  f.CopyData();
+  int fd = open((f / ".zarvo.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  const char* saved = std::getenv("SDL_VIDEODRIVER");
+  std::string savedDriver = saved ? saved : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const std::string cases[] = {"--data " + f.path.string() + " --frames 10",
+                               "--headless --data " + f.path.string() + " --input " + (f / "missing.txt")};
+  for (const std::string& args : cases) {
+    std::string err;
+    EXPECT_EQ(RunGameExe(args, &err, 20), 0) << args;
+    EXPECT_EQ(err, "") << args;
+  }
+  setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+  close(fd);
+  // Released, the same lines fail as they should.
+  std::string err;
+  EXPECT_EQ(RunGameExe("--headless --data " + f.path.string() + " --input " + (f / "missing.txt"), &err, 20), 1);
+  EXPECT_NE(err, "");
 }

@@ -1,0 +1,26 @@
+// Drawing the canvas scaled into a 32-bit picture with bilinear filtering,
+// one region at a time: every output pixel depends only on where it lies in
+// the whole scaled picture, so redrawing just the changed regions leaves no seams.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/canvas.h"
+
+struct CanvasScaler {
+  int srcW = 0, srcH = 0, dstW = 0, dstH = 0;
+  std::vector<int32_t> col, row;  // first source column / row of each output column / row
+  std::vector<uint16_t> colFrac, rowFrac;  // weight of the next one, 0..256
+};
+
+// canvas_scale.cpp
+// Sets the scaler up for a canvas of srcW x srcH shown at dstW x dstH.
+void PrepareScaler(CanvasScaler& s, int srcW, int srcH, int dstW, int dstH);
+// The output rectangle (in the scaled picture's own coordinates) that a
+// changed canvas rectangle affects, with one source pixel of slack for the filter.
+CanvasRect ScaledArea(const CanvasScaler& s, const CanvasRect& changed);
+// Writes `area` of the scaled picture into out: its pixel (x, y) goes to
+// out[(outY + y) * pitch + outX + x]. The caller keeps the area inside out.
+// With swapRedBlue the output has red in bits 16..23 instead of 0..7.
+void ScaleCanvasArea(const CanvasScaler& s, const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch,
+                     int outX, int outY, bool swapRedBlue);

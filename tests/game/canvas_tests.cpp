@@ -1,0 +1,166 @@
+// Change tracking of the canvas: which tiles a write marks, and the rectangles
+// the window takes to upload.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "platform/canvas.h"
+#include "platform/canvas_scale.h"
+
+namespace {
+
+using TileSet = std::set<std::pair<int, int>>;
+
+TileSet DirtyTiles(const Canvas& c) {
+  TileSet out;
+  for (int ty = 0; ty < c.tilesY; ++ty)
+    for (int tx = 0; tx < c.tilesX; ++tx)
+      if (c.dirtyTiles[static_cast<size_t>(ty) * c.tilesX + tx]) out.insert({tx, ty});
+  return out;
+}
+
+TileSet LitTiles(const Canvas& c) {
+  TileSet out;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      if (GetCanvasPixel(c, x, y)) out.insert({x / kCanvasTile, y / kCanvasTile});
+  return out;
+}
+
+Canvas CleanCanvas(int width = 1920, int height = 1080) {
+  Canvas c;
+  ResizeCanvas(c, width, height);
+  TakeDirtyRects(c);
+  return c;
+}
+
+bool SameRect(const CanvasRect& a, const CanvasRect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
+// Every tile a line lights is marked. Lines along an axis or inside a tile
+// mark exactly those; a slanted one may also mark a tile it only passes near
+// at a tile corner, a few at most.
+TEST(CanvasDirty, LinesMarkTheTilesTheyLight) {
+  struct Case {
+    int x0, y0, x1, y1;
+    int extraAllowed;
+  } cases[] = {
+      {10, 100, 200, 100, 0},     // along a row of tiles
+      {700, 5, 700, 900, 0},      // down a column
+      {100, 100, 130, 90, 0},     // short, inside one tile
+      {-500, 100, 100, 101, 0},   // starting far off the canvas
+      {60, 60, 70, 70, 2},        // short, through a tile corner
+      {10, 10, 300, 250, 1},      // long, mostly across
+      {1900, 20, 1500, 1070, 1},  // long, mostly down, right to left
+      {0, 0, 1919, 1079, 3},      // corner to corner, 45 tiles lit
+  };
+  for (const Case& k : cases) {
+    Canvas c = CleanCanvas();
+    MoveTo(c, k.x0, k.y0);
+    LineTo(c, k.x1, k.y1);
+    SCOPED_TRACE(std::to_string(k.x0) + "," + std::to_string(k.y0) + " to " + std::to_string(k.x1) + "," +
+                 std::to_string(k.y1));
+    const TileSet dirty = DirtyTiles(c), lit = LitTiles(c);
+    for (const auto& t : lit) EXPECT_TRUE(dirty.count(t)) << "tile " << t.first << "," << t.second << " not marked";
+    EXPECT_LE(dirty.size(), lit.size() + k.extraAllowed) << lit.size() << " lit";
+  }
+  // A line wholly off the canvas and a pixel off it mark nothing.
+  Canvas c = CleanCanvas();
+  CanvasPoint off[] = {{-100, -5}, {-10, -400}, {3000, -20}};
+  Polyline(c, off, 3);
+  SetCanvasPixel(c, 1920, 5, 0xFFFFFF);
+  EXPECT_TRUE(DirtyTiles(c).empty());
+  EXPECT_TRUE(TakeDirtyRects(c).empty());
+}
+
+TEST(CanvasDirty, TakingGivesMergedRectanglesAndResets) {
+  Canvas c;
+  ResizeCanvas(c, 1920, 1080);
+  // A new canvas is all new: one rectangle, the whole of it.
+  std::vector<CanvasRect> all = TakeDirtyRects(c);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_TRUE(SameRect(all[0], {0, 0, 1920, 1080}));
+  EXPECT_FALSE(c.anyDirty);
+  EXPECT_TRUE(TakeDirtyRects(c).empty());
+
+  // Two tiles one above the other make one band; the last tile is clipped to the canvas.
+  SetCanvasPixel(c, 130, 10, 0xFF);
+  SetCanvasPixel(c, 190, 70, 0xFF);
+  SetCanvasPixel(c, 1919, 1079, 0xFF);
+  std::vector<CanvasRect> r = TakeDirtyRects(c);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_TRUE(SameRect(r[0], {128, 0, 64, 128}));
+  EXPECT_TRUE(SameRect(r[1], {1856, 1024, 64, 56}));
+
+  // Runs of different widths stay apart.
+  MoveTo(c, 0, 10);
+  LineTo(c, 200, 10);
+  SetCanvasPixel(c, 5, 70, 0xFF);
+  r = TakeDirtyRects(c);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_TRUE(SameRect(r[0], {0, 0, 256, 64}));
+  EXPECT_TRUE(SameRect(r[1], {0, 64, 64, 64}));
+
+  // Clearing marks everything again.
+  ClearCanvas(c);
+  r = TakeDirtyRects(c);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_TRUE(SameRect(r[0], {0, 0, 1920, 1080}));
+}
+
+// Scaling by regions: redrawing only what a change reaches gives the same
+// picture as scaling the whole canvas again, at any factor.
+TEST(CanvasScale, RegionsMatchTheWholePicture) {
+  struct Case {
+    int srcW, srcH, dstW, dstH;
+  } cases[] = {{160, 120, 237, 178}, {160, 120, 160, 120}, {200, 150, 120, 90}, {64, 48, 1440, 1080}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.srcW) + "x" + std::to_string(k.srcH) + " to " + std::to_string(k.dstW) + "x" +
+                 std::to_string(k.dstH));
+    Canvas c = CleanCanvas(k.srcW, k.srcH);
+    uint32_t seed = 7;
+    for (uint32_t& p : c.pixels) p = (seed = seed * 1664525u + 1013904223u) >> 8;
+    CanvasScaler s;
+    PrepareScaler(s, k.srcW, k.srcH, k.dstW, k.dstH);
+    const CanvasRect whole{0, 0, k.dstW, k.dstH};
+    std::vector<uint32_t> before(static_cast<size_t>(k.dstW) * k.dstH), after = before, patched;
+    ScaleCanvasArea(s, c, whole, before.data(), k.dstW, 0, 0, false);
+    // Change a few pixels, including at the edges, and redraw only what each reaches.
+    patched = before;
+    const int spots[][2] = {{0, 0}, {k.srcW - 1, k.srcH - 1}, {k.srcW / 2, k.srcH / 3}, {k.srcW - 1, 5}};
+    for (const auto& p : spots) {
+      SetCanvasPixel(c, p[0], p[1], 0xFFFFFF);
+      ScaleCanvasArea(s, c, ScaledArea(s, {p[0], p[1], 1, 1}), patched.data(), k.dstW, 0, 0, false);
+    }
+    ScaleCanvasArea(s, c, whole, after.data(), k.dstW, 0, 0, false);
+    EXPECT_EQ(patched, after);
+    EXPECT_NE(before, after);
+  }
+}
+
+TEST(CanvasScale, OneToOneCopiesAndRedCanMoveHigh) {
+  Canvas c = CleanCanvas(3, 2);
+  SetCanvasPixel(c, 0, 0, 0x0000FF);  // red
+  SetCanvasPixel(c, 2, 1, 0x123456);
+  CanvasScaler s;
+  PrepareScaler(s, 3, 2, 3, 2);
+  std::vector<uint32_t> out(6), swapped(6);
+  ScaleCanvasArea(s, c, {0, 0, 3, 2}, out.data(), 3, 0, 0, false);
+  EXPECT_EQ(out, c.pixels);
+  ScaleCanvasArea(s, c, {0, 0, 3, 2}, swapped.data(), 3, 0, 0, true);
+  EXPECT_EQ(swapped[0], 0xFF0000u);
+  EXPECT_EQ(swapped[5], 0x563412u);
+  // Doubled, a lone pixel spreads evenly: the picture stays symmetric.
+  Canvas dot = CleanCanvas(3, 3);
+  SetCanvasPixel(dot, 1, 1, 0xFFFFFF);
+  PrepareScaler(s, 3, 3, 6, 6);
+  std::vector<uint32_t> big(36);
+  ScaleCanvasArea(s, dot, {0, 0, 6, 6}, big.data(), 6, 0, 0, false);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(big[y * 6 + x], big[(5 - y) * 6 + (5 - x)]) << x << "," << y;
+  EXPECT_GT(big[2 * 6 + 2] & 0xFF, 0x80u);
+}
