@@ -50,7 +50,7 @@ case "$cmd" in
     ;;
   bench)
     build
-    export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+    export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
     "$BUILD/bench/zarvo_bench" "$@"
     ;;
   *)

@@ -4,6 +4,7 @@
 #include "game/players/players.h"
 #include "game/shell/shell.h"
 
+constexpr int kKeyShift = 16, kKeyControl = 17, kKeyAlt = 18;
 constexpr int kKeyEscape = 27, kKeySpace = 32, kKeyN = 78, kKeyF1 = 112, kKeyF4 = 115, kKeyGrave = 192;
 
 // The question hides the game-over text, slot 20 (the title's prompt or the
@@ -65,6 +66,9 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
     }
     return;
   }
+  // Shift, Ctrl or Alt alone is no answer: Alt+Enter (full screen) or Alt+F4
+  // starts with one of them.
+  if (key == kKeyShift || key == kKeyControl || key == kKeyAlt) return;
   if (key == kKeyN || key == kKeyEscape) {
     RemoveTextObject(g, g.shell.questionSlot);
     RemoveTextObject(g, g.shell.answerSlot);

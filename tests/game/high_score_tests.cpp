@@ -133,7 +133,9 @@ TEST(HighScoreTable, TenLinesUnderTheMessageOfTheDayVanishingFromTheBottom) {
     EXPECT_FLOAT_EQ(t.size, i == 0 ? 2.5f : 2.0f);
     EXPECT_FLOAT_EQ(t.lifetime, 7000 - 100 * i);
     EXPECT_EQ(t.colourMode, i == 0 ? 1 : 0);
-    if (i > 0) EXPECT_EQ(t.colour, 0x00C0FF);
+    if (i > 0) {
+      EXPECT_EQ(t.colour, 0x00C0FF);
+    }
     EXPECT_EQ(t.y, u.y + u.height + RoundHalfEven(2 * t.size));
     EXPECT_EQ(t.x, RoundHalfEven(w.g.area.playCentreX - t.width / 2.0));
     above = x.highScoreSlots[i];

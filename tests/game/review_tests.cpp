@@ -66,6 +66,7 @@ TEST(Review, ExitQuestionHidesTheTitleTextsAndNBringsThemBack) {
   const Case cases[] = {
       {"40 press ESCAPE\n", 60, true, false, false, false},
       {"40 press ESCAPE\n60 press N\n", 80, false, false, true, true},
+      {"40 press ESCAPE\n60 press ALT\n61 press SHIFT\n", 80, true, false, false, false},  // no answer
       {"30 press SPACE\n40 press ESCAPE\n", 60, true, true, false, false},
       {"30 press SPACE\n40 press ESCAPE\n60 press N\n", 80, false, false, false, true},
   };

@@ -87,7 +87,9 @@ TEST(Winner, VerdictsAndSuddenDeath) {
       EXPECT_EQ(verdict->colourMode, 2);
       EXPECT_FLOAT_EQ(verdict->lifetime, 3000);
       for (int p = 0; p < kMaxPlayers; ++p)
-        if ((c.inPlay & (1 << p)) && !(c.joinedAfter & (1 << p))) EXPECT_EQ(w.g.players.players[p].lives, -2);
+        if ((c.inPlay & (1 << p)) && !(c.joinedAfter & (1 << p))) {
+          EXPECT_EQ(w.g.players.players[p].lives, -2);
+        }
     } else {
       EXPECT_FLOAT_EQ(verdict->lifetime, 5000);
     }
