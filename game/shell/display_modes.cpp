@@ -53,12 +53,8 @@ void SetDisplayMode(GameWindow& g, int32_t width, int32_t height, int32_t bits) 
   g.platform->SetMode({width, height, bits});  // a refused mode leaves the current one, silently
 }
 
-// A stored mode the system does not list still works (the canvas takes any
-// size and is scaled onto the screen): the index is then -1 and the exit
-// writes the stored mode back instead of replacing the player's choice.
 void FindChosenModeIndex(GameWindow& g) {
   const auto& list = g.shell.modeList;
-  g.shell.chosenModeIndex = -1;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].text == g.shell.chosenMode.text) {
       g.shell.chosenModeIndex = static_cast<int16_t>(i);

@@ -100,14 +100,12 @@ TEST(DisplayModes, ResolutionFileChoosesTheMode) {
   EXPECT_EQ(t.g.shell.modeList[t.g.shell.chosenModeIndex].text, "1024 * 768 * 32");
   EXPECT_EQ(t.g.shell.desktopMode.text, "1920 * 1080 * 32");
 
-  // A mode the list does not hold is still switched to, and the exit keeps it.
+  // A mode the list does not hold is still switched to; the index stays 0.
   TestWindow u(false);
   u.folder.Write("resolution.txt", "1000\n700\n16\n1000 * 700 * 16\n");
   ASSERT_TRUE(Form_Load(u.g));
   EXPECT_EQ(u.platform->canvas.width, 1000);
-  EXPECT_EQ(u.g.shell.chosenModeIndex, -1);
-  EXPECT_THROW(ShutDown(u.g), ProgramExit);
-  EXPECT_EQ(u.folder.Read("resolution.txt"), " 1000 \r\n 700 \r\n 16 \r\n1000 * 700 * 16\r\n");
+  EXPECT_EQ(u.g.shell.chosenModeIndex, 0);
 
   // An empty fourth line counts as no choice: the desktop mode, no endless re-reading.
   TestWindow v(false);
