@@ -19,6 +19,19 @@ static std::string BaseName(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// Glyphs are drawn on a grid of a few dozen units; far larger numbers are a
+// broken file, and would overflow the glyph's cell and the layout's pen.
+constexpr int32_t kGlyphCoordinateLimit = 1000;
+
+static int32_t ReadGlyphCoordinate(FieldReader& r) {
+  const int32_t v = ReadI32(r);
+  if (v < -kGlyphCoordinateLimit || v > kGlyphCoordinateLimit)
+    ThrowDataError(kErrorOverflow, r.path, r.fieldNumber,
+                   "a glyph coordinate lies within -" + std::to_string(kGlyphCoordinateLimit) + " to " +
+                       std::to_string(kGlyphCoordinateLimit) + ", not " + std::to_string(v));
+  return v;
+}
+
 static void ReadGlyph(const std::string& path, Glyph& glyph) {
   FieldReader r = OpenFieldFile(path);
   int16_t n = ReadI16(r);
@@ -28,8 +41,8 @@ static void ReadGlyph(const std::string& path, Glyph& glyph) {
                        std::to_string(kGlyphPoints - 1) + "), not " + std::to_string(n + 1));
   int32_t maxX = 0, maxY = 0;
   for (int i = 0; i <= n; ++i) {
-    glyph.points[i].x = ReadI32(r);
-    glyph.points[i].y = ReadI32(r);
+    glyph.points[i].x = ReadGlyphCoordinate(r);
+    glyph.points[i].y = ReadGlyphCoordinate(r);
     maxX = std::max(maxX, glyph.points[i].x);
     maxY = std::max(maxY, glyph.points[i].y);
   }
@@ -41,6 +54,9 @@ static void ReadGlyph(const std::string& path, Glyph& glyph) {
 // Every entry starts empty, so a reload with fewer glyph files (another theme)
 // does not keep glyphs of the previous load that the scaling pass would scale twice.
 void LoadFont(GameWindow& g) {
+  // A theme may lack the folder (its glyphs then come from the program's), the program may not.
+  const std::string programFont = ResolvePath(g.programFolder, "Font");
+  if (!DirectoryExists(programFont)) ThrowDataError(kErrorPathAccess, programFont, 0, "the Font folder is missing");
   for (int code = 0; code < kFontGlyphs; ++code) {
     Glyph& glyph = g.gfx.fontGlyphs[code];
     glyph = Glyph{};

@@ -1,4 +1,7 @@
 // Points, bonus ships, ship damage and death, and the scoring side of destroyed junk.
+#include <algorithm>
+#include <cstdint>
+
 #include "game/graphics/graphics.h"
 #include "game/players/players.h"
 #include "game/world/world.h"
@@ -8,10 +11,15 @@ static void ShowAtShip(GameWindow& g, const Player& s, const char* text, int32_t
   CreateTextObject(g, slot, text, true, s.x, true, s.y, 1.0f, lifetime, colour, 0);
 }
 
+static int32_t SaturatedSum(int32_t a, int64_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
+
 void AwardPoints(GameWindow& g, int p, int32_t points) {
   Player& s = g.players.players[p];
-  s.score += points;
-  s.pointsToBonus -= points;
+  // Points come from data files (junk, kill scores): the sums saturate instead of wrapping.
+  s.score = SaturatedSum(s.score, points);
+  s.pointsToBonus = SaturatedSum(s.pointsToBonus, -static_cast<int64_t>(points));
   if (s.pointsToBonus > 0) return;
   s.pointsToBonus += g.settings.style.bonusShipEvery;
   PlaySound(g, 3, g.area.playCentreX);

@@ -185,6 +185,14 @@ static int64_t WaveLengthMs(const std::string& path) {
   return 0;
 }
 
+// The oldest half goes once the record holds twice the kept number: each event
+// costs a constant amount on average.
+void HeadlessPlatform::RecordSound(const SoundRecord& r) {
+  ++soundEventCount;
+  if (sounds.size() >= 2 * kKeptSoundEvents) sounds.erase(sounds.begin(), sounds.end() - (kKeptSoundEvents - 1));
+  sounds.push_back(r);
+}
+
 bool HeadlessPlatform::LoadSound(int number, const std::string& path) {
   int64_t length = WaveLengthMs(path);
   SoundRecord r;
@@ -192,7 +200,7 @@ bool HeadlessPlatform::LoadSound(int number, const std::string& path) {
   r.action = "load";
   r.number = number;
   r.path = path;
-  sounds.push_back(r);
+  RecordSound(r);
   if (length <= 0) return false;
   loadedSounds[number] = true;
   playingUntil[number] = 0;
@@ -202,7 +210,7 @@ bool HeadlessPlatform::LoadSound(int number, const std::string& path) {
 
 bool HeadlessPlatform::ShareSound(int number, int source) {
   if (!loadedSounds.count(source)) return false;
-  sounds.push_back({clock, "share", number, 0, 0, false, std::to_string(source)});
+  RecordSound({clock, "share", number, 0, 0, false, std::to_string(source)});
   loadedSounds[number] = true;
   playingUntil[number] = 0;
   lengths[number] = lengths[source];
@@ -217,13 +225,13 @@ void HeadlessPlatform::UnloadSounds() {
 
 void HeadlessPlatform::PlaySound(int number, int volume, int pan, bool loop) {
   if (!loadedSounds.count(number)) return;
-  sounds.push_back({clock, "play", number, volume, pan, loop, ""});
+  RecordSound({clock, "play", number, volume, pan, loop, ""});
   playingUntil[number] = loop ? -1 : clock + lengths[number];
 }
 
 void HeadlessPlatform::StopSound(int number) {
   if (!loadedSounds.count(number)) return;
-  sounds.push_back({clock, "stop", number, 0, 0, false, ""});
+  RecordSound({clock, "stop", number, 0, 0, false, ""});
   playingUntil[number] = 0;
 }
 

@@ -75,7 +75,11 @@ class HeadlessPlatform : public Platform {
   int stepMs = 16;
   int offsetX = 0, offsetY = 0;
   bool audioAvailable = true;  // tests may switch the "device" off
+  // The most recent sound events (at most kKeptSoundEvents after a trim) and
+  // the count of all of them, so that a long run does not grow without limit.
+  static constexpr size_t kKeptSoundEvents = 4096;
   std::vector<SoundRecord> sounds;
+  int64_t soundEventCount = 0;
   std::vector<std::string> messageBoxes;  // "title|text" of every box asked for
   bool messageSystem = true;  // false: boxes cannot be shown (MessageBox answers 0), as on a bare X server
   DisplayMode currentMode{1920, 1080, 32};
@@ -97,4 +101,5 @@ class HeadlessPlatform : public Platform {
   std::map<int, int64_t> lengths;       // number -> length of the loaded wave in ms
   bool closeRequested = false;
   void Apply(const ScriptEvent& e);
+  void RecordSound(const SoundRecord& r);
 };

@@ -57,7 +57,8 @@ TEST(Font, GlyphFilesMustKeepTheExactNameAndAtMostSeventeenPoints) {
     const char* text;
     int number;
   } cases[] = {{"17, 0,0", kErrorOverflow}, {"-1", kErrorOverflow}, {"1, 0,0, x,1", kErrorTypeMismatch},
-               {"2, 0,0, 1,1", kErrorPastEndOfFile}};
+               {"2, 0,0, 1,1", kErrorPastEndOfFile}, {"1, 0,0, 2147483647,1", kErrorOverflow},
+               {"1, 0,-1001, 1,1", kErrorOverflow}};
   for (const Case& c : cases) {
     t.folder.Write(GlyphName('N'), c.text);
     try {
@@ -148,4 +149,16 @@ TEST(Font, ShippedFontHasEveryGlyph) {
   LoadFont(t.g);
   for (int code = 0; code < kFontGlyphs; ++code) EXPECT_GT(t.g.gfx.fontGlyphs[code].advance, 0) << code;
   EXPECT_GT(t.g.gfx.fontGlyphs[kLineHeightGlyph].cellHeight, 2);
+}
+
+TEST(Font, AMissingFontFolderIsNamed) {
+  TestWindow t(false);
+  t.g.settings.themes.themeFolders = {""};
+  try {
+    LoadFont(t.g);
+    ADD_FAILURE() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("Font folder is missing"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(t.folder / "Font"), std::string::npos) << e.what();
+  }
 }

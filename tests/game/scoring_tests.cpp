@@ -92,6 +92,17 @@ TEST(Scoring, BonusShipsComeEveryFifteenThousandPoints) {
   EXPECT_EQ(t.P(1).pointsToBonus, -10000 + 500 + 15000);
 }
 
+TEST(Scoring, HugePointsSaturateInsteadOfWrapping) {
+  // Points near 2^31 from a junk file, or a kill score of 1e9, awarded again and again.
+  ScoreWindow t;
+  Player& s = t.P(0);
+  for (int i = 0; i < 3; ++i) AwardPoints(t.g, 0, 2147483000);
+  EXPECT_EQ(s.score, INT32_MAX);
+  for (int i = 0; i < 5; ++i) AwardPoints(t.g, 1, -1000000000);
+  EXPECT_EQ(t.P(1).score, INT32_MIN);
+  EXPECT_LE(t.P(1).pointsToBonus, INT32_MAX);
+}
+
 TEST(Scoring, KillsBetweenPlayersAndHitPoints) {
   const struct {
     int16_t killerTeam;

@@ -369,3 +369,17 @@ TEST(SoundSynth, CheckFindsEveryWaveTheDataNames) {
 }
 
 }  // namespace
+
+TEST(HeadlessSounds, ALongRunKeepsTheRecentEventsAndACount) {
+  TestWindow t;
+  t.platform->LoadSound(1, t.folder / "Sounds/Bonus.wav");
+  const int64_t plays = 3 * HeadlessPlatform::kKeptSoundEvents;
+  for (int64_t i = 0; i < plays; ++i) {
+    t.platform->clock = i;
+    t.platform->PlaySound(1, 0, 0, false);
+  }
+  EXPECT_EQ(t.platform->soundEventCount, plays + 1);
+  EXPECT_LE(t.platform->sounds.size(), 2 * HeadlessPlatform::kKeptSoundEvents);
+  EXPECT_GE(t.platform->sounds.size(), HeadlessPlatform::kKeptSoundEvents);
+  EXPECT_EQ(t.platform->sounds.back().time, plays - 1);
+}

@@ -192,6 +192,7 @@ TEST(WeaponFiles, ShotColourComponentsAreKeptWithin0To255) {
       {"10, 20, 999", 10 + 256 * 20 + 65536 * 255},
       {"-5, 20, -1", 0 + 256 * 20},
       {"255, 255, 255", 0xFFFFFF},
+      {"32767, 32767, 32767", 0xFFFFFF},  // composing these unclamped overflowed
   };
   for (const auto& c : cases) {
     WeaponFolder t;
