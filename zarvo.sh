@@ -8,7 +8,7 @@ PACKAGES="libsdl2-dev libsdl2-mixer-dev qt6-base-dev xvfb xauth xdotool imagemag
 
 need_packages() {
   local missing=()
-  for p in $PACKAGES; do
+  for p in $PACKAGES ${1:-}; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -20,10 +20,28 @@ need_packages() {
   fi
 }
 
+# The checking builds (sanitizers, libFuzzer) need clang and its runtimes.
+CHECK_PACKAGES="clang libclang-rt-14-dev python3"
+
 build() {
   need_packages
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$BUILD" -j"$(nproc)"
+}
+
+# A clang build with the sanitizers (and, for fuzzing, libFuzzer's hooks) in its own folder.
+build_checked() {  # folder, cmake option
+  need_packages "$CHECK_PACKAGES"
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" "-D$2=ON" >/dev/null
+  cmake --build "$1" -j"$(nproc)"
+}
+
+# Any sanitizer finding ends the program with its own status, in child programs too.
+sanitizer_env() {
+  export ASAN_OPTIONS="exitcode=86:detect_leaks=1:abort_on_error=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitizer/lsan.supp:print_suppressions=0"
 }
 
 cmd="${1:-play}"
@@ -48,13 +66,34 @@ case "$cmd" in
   build)
     build
     ;;
+  test-asan)
+    build_checked "$ROOT/build-asan" ZARVO_SANITIZE
+    sanitizer_env
+    export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen
+    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+    ;;
+  fuzz)
+    build_checked "$ROOT/build-fuzz" ZARVO_FUZZ
+    seconds="${1:-30}"
+    [ $# -gt 0 ] && shift
+    sanitizer_env
+    export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+    "$ROOT/fuzz/run_fuzz.sh" "$ROOT/build-fuzz" "$seconds" "$@"
+    ;;
+  soak)
+    build
+    build_checked "$ROOT/build-asan" ZARVO_SANITIZE
+    sanitizer_env
+    "$ROOT/tools/soak/soak.sh" "$ROOT/build-asan" "$BUILD" "${1:-100000}"
+    ;;
   bench)
     build
     export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
     "$BUILD/bench/zarvo_bench" "$@"
     ;;
   *)
-    echo "usage: ./zarvo.sh play [game options] | test [ctest options] | build | bench" >&2
+    echo "usage: ./zarvo.sh play [game options] | test [ctest options] | build | bench [names]" >&2
+    echo "       ./zarvo.sh test-asan [ctest options] | fuzz [SECONDS [targets]] | soak [FRAMES]" >&2
     exit 2
     ;;
 esac
