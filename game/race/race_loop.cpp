@@ -53,7 +53,7 @@ void ReadRaceInput(GameWindow& g) {
 void CreateRaceHud(GameWindow& g) {
   RaceState& r = g.race;
   for (int p = 0; p < kRacePlayers; ++p) {
-    const TextObject& above = g.gfx.textObjects[g.gfx.slotHud[WeaponsInUse(g) ? 3 : 1][p]];
+    const TextObject& above = g.gfx.textObjects[g.gfx.slotHud[WeaponsInUse(g) ? 3 : 2][p]];
     const float y = WeaponsInUse(g) ? static_cast<float>(g.hud.statusLineY + 4)
                                     : static_cast<float>(above.y + above.height + 2);
     CreateTextObject(g, r.hudSlots[p], " ", true, static_cast<float>(g.gfx.textObjects[g.gfx.slotHud[0][p]].x),
