@@ -11,6 +11,8 @@ void ReadTrack(GameWindow& g, const std::string& fileName, int index);
 // race_start.cpp
 void RunRaceGame(GameWindow& g);  // track choice, start grid and the race loop
 void ChooseTrack(GameWindow& g);
+// The chosen track copied in, laps multiplied, the grid made, the countdown set, no finishers.
+void PrepareRace(GameWindow& g, int index);
 void LoadTrack(GameWindow& g, int index);
 void MakeStartGrid(GameWindow& g);
 void StartRace(GameWindow& g);                  // the start signal: empty places get computer racers

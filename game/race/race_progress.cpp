@@ -125,7 +125,12 @@ void CheckRaceProgress(GameWindow& g) {
 
 void CheckRaceOver(GameWindow& g, bool reset) {
   RaceState& r = g.race;
-  if (reset) r.raceOver = 0;
+  // The reset before the countdown only clears the flag: a race with no human
+  // player must not be over before its computer racers join at the start signal.
+  if (reset) {
+    r.raceOver = 0;
+    return;
+  }
   if (r.raceOver) return;
   for (const Player& s : g.players.players)
     if (s.joined && s.finishPlace < 1) return;

@@ -98,16 +98,22 @@ void MakeStartGrid(GameWindow& g) {
   }
 }
 
-void RunRaceGame(GameWindow& g) {
+void PrepareRace(GameWindow& g, int index) {
   RaceState& r = g.race;
   r.finishers = 0;
   for (Racer& racer : r.racers) racer = Racer{};
   for (CheckpointMarker& m : r.markers) m = CheckpointMarker{};
-  ChooseTrack(g);
+  LoadTrack(g, index);
+  g.settings.style.wrapEdges = r.trackWraps;
   r.lapsToRace = static_cast<int16_t>(r.lapsToRace * g.settings.style.lapMultiplier);
   MakeStartGrid(g);
   r.raceClock = -5000;
   CheckRaceOver(g, true);
+}
+
+void RunRaceGame(GameWindow& g) {
+  ChooseTrack(g);
+  PrepareRace(g, g.race.trackIndex);
   RaceLoop(g);
 }
 
