@@ -210,11 +210,11 @@ TRACKS = {
                 (2.0, 1.75), (1.4, 1.15), (0.8, 0.85), (0.4, 1.2), (0.4, 2.3), (0.8, 2.65), (1.4, 2.35)]),
     "3 Needle Works": dict(
         name="Needle Works", laps=2, half=0.17, checkpoints=12, node_step=0.16, fence_piece=24,
-        # Hairpins and a chicane in a narrow lane.
-        points=[(0.5, 2.7), (0.35, 2.2), (0.45, 1.2), (0.4, 0.75), (0.8, 0.62), (1.1, 0.9), (1.05, 1.6),
+        # Hairpins and a chicane in a narrow lane, kept clear of the clock at the bottom.
+        points=[(x, 0.5 + (y - 0.62) * 0.95) for x, y in [(0.5, 2.7), (0.35, 2.2), (0.45, 1.2), (0.4, 0.75), (0.8, 0.62), (1.1, 0.9), (1.05, 1.6),
                 (1.3, 1.95), (1.6, 1.6), (1.65, 0.9), (1.95, 0.62), (2.35, 0.7), (2.5, 1.05), (2.9, 1.0),
                 (3.25, 0.7), (3.6, 0.85), (3.65, 1.4), (3.3, 1.7), (2.7, 1.75), (2.45, 2.05), (2.8, 2.3),
-                (3.5, 2.2), (3.7, 2.55), (3.4, 2.8), (2.4, 2.8), (1.9, 2.5), (1.45, 2.75), (0.95, 2.8)]),
+                (3.5, 2.2), (3.7, 2.55), (3.4, 2.8), (2.4, 2.8), (1.9, 2.5), (1.45, 2.75), (0.95, 2.8)]]),
     "4 Wraparound Run": dict(
         name="Wraparound Run", laps=3, half=0.28, checkpoints=6, node_step=0.3, wraps=True,
         # Leaves on the right and comes back on the left: a loop only because the edges wrap.
