@@ -1,9 +1,44 @@
 // Procedures of race mode, grouped by file.
 #pragma once
+#include <string>
+
 #include "game/shell/game_window.h"
 
-// race_stubs.cpp (each moves to its own file when it is built)
-void LoadTrackList(GameWindow& g);
+// track_files.cpp
+void ListTracks(GameWindow& g);  // every Rally\*.Track; none: race mode off
+void ReadTrack(GameWindow& g, const std::string& fileName, int index);
+
+// race_start.cpp
+void RunRaceGame(GameWindow& g);  // track choice, start grid and the race loop
+void ChooseTrack(GameWindow& g);
+// The chosen track copied in, laps multiplied, the grid made, the countdown set, no finishers.
+void PrepareRace(GameWindow& g, int index);
+void LoadTrack(GameWindow& g, int index);
+void MakeStartGrid(GameWindow& g);
+void StartRace(GameWindow& g);                  // the start signal: empty places get computer racers
 void PlaceOnStartGrid(GameWindow& g, int p);    // ship to its start position and heading
 void ReturnFromRaceWarp(GameWindow& g, int p);  // warp return onto the last checkpoint
-void RunRace(GameWindow& g);  // track choice, start grid and the race loop
+
+// race_loop.cpp
+void RaceLoop(GameWindow& g);
+void RaceCountdownFrame(GameWindow& g);  // one frame while raceClock < 0
+void RaceFrame(GameWindow& g);           // one racing frame's steps, events aside
+
+// race_progress.cpp
+void CheckRaceProgress(GameWindow& g);
+// Mirrors the ship's velocity at the fence segment a-b and slows it to three quarters.
+void BounceOffFence(Player& s, float ax, float ay, float bx, float by);
+void CheckRaceOver(GameWindow& g, bool reset);
+int RacePlace(const GameWindow& g, int p);  // 1..4 by progress; a finished player's place
+void UpdateRaceHud(GameWindow& g);          // lap and place on each player's spare line
+
+// track_draw.cpp
+void DrawTrack(GameWindow& g);
+void DrawCheckpointMarkers(GameWindow& g);
+
+// racers.cpp
+void PreparePath(GameWindow& g);  // legs and the braking table
+int FollowingNode(const GameWindow& g, int e);
+void PassNode(GameWindow& g, int p);
+void DriveComputerRacer(GameWindow& g, int p);
+float TurnHeading(float dx, float dy);  // heading of (dx, dy) in [0, 2 pi): 0 up, clockwise

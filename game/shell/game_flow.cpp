@@ -67,7 +67,7 @@ void StartGame(GameWindow& g) {
   st.screenShake = st.savedScreenShake;
   st.slowmoTimeScale = st.savedSlowmoTimeScale;
   if (st.raceMode) {
-    RunRace(g);
+    RunRaceGame(g);
     return;
   }
   RunStandardGame(g);
@@ -101,14 +101,7 @@ static void GameSecond(GameWindow& g, int16_t& freePickupCounter) {
 }
 
 // Frame time and frames per second in the middle of the play area.
-struct FrameRateDisplay {
-  float sum = 0;
-  int frames = 0;
-  int16_t timeSlot = -1;
-  int16_t fpsSlot = -1;
-};
-
-static void ShowFrameRate(GameWindow& g, FrameRateDisplay& d) {
+void ShowFrameRate(GameWindow& g, FrameRateDisplay& d) {
   d.sum += g.area.frameScale;
   ++d.frames;
   char text[32];

@@ -50,6 +50,7 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
   ShellState& s = g.shell;
   if (s.loadingAssets || s.menuOpen) return;
   if (key == kKeyF4 && (shift & kAltBit)) ShutDown(g);
+  if (g.race.choosingTrack) return;  // the track choice reads the keyboard itself
   if (!s.exitQuestionShown) {
     if (key == kKeyEscape) {
       s.menuOpen = -1;

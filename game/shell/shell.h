@@ -57,6 +57,14 @@ void StartGame(GameWindow& g);
 std::string ClockText(int32_t seconds);  // a timed game's clock: hh:mm:ss, the last ten seconds bare
 void RunStandardGame(GameWindow& g);
 void RunGameSteps(GameWindow& g);  // one frame's world steps, input and events aside
+// The frame time and frames per second a loop shows when the frame rate display is on.
+struct FrameRateDisplay {
+  float sum = 0;
+  int frames = 0;
+  int16_t timeSlot = -1;
+  int16_t fpsSlot = -1;
+};
+void ShowFrameRate(GameWindow& g, FrameRateDisplay& d);
 
 // keys.cpp
 void RunTextLoop(GameWindow& g);

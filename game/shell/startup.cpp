@@ -72,7 +72,7 @@ static void RunLoaders(GameWindow& g, bool withFontAndTracks) {
   LoadWeapons(g);
   if (withFontAndTracks) LoadFont(g);
   LoadEnemies(g);
-  if (withFontAndTracks) LoadTrackList(g);
+  if (withFontAndTracks) ListTracks(g);
   if (!g.shell.skipStartupTest) StartupTextTest(g);
   if (g.settings.style.gravityOn) LoadGravityMap(g);
 }

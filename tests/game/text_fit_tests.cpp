@@ -62,6 +62,8 @@ TEST(TextFit, HudColumnsStayInTheirQuarter) {
       }
       EXPECT_LE(s.healthBarX + g.hud.healthBarScale * 100, right) << w.Where() << " health bar " << p;
     }
+    // A race's lap and place line, in the same column.
+    EXPECT_LE(TextWidth(g, "LAP 99/99  PLACE 4", 0.75f), g.area.playWidth / 4) << w.Where();
     // The status line under the columns leaves most of the play area for play.
     EXPECT_LT(g.hud.statusLineY - g.area.playTop, g.area.playHeight / 8) << w.Where();
   }
@@ -115,7 +117,8 @@ TEST(TextFit, HighScoreTableFitsUnderTheMessageOfTheDay) {
 TEST(TextFit, LargeTextsFitThePlayAreaWidth) {
   const std::pair<const char*, float> texts[] = {
       {"TESTING: PLEASE WAIT", 5.0f}, {"LEVEL 99", 4.0f},     {"PLAYER 4 WINS!", 3.0f},
-      {"SUDDEN DEATH!", 3.0f},        {"EXIT ZARVO?", 3.0f}};
+      {"SUDDEN DEATH!", 3.0f},        {"EXIT ZARVO?", 3.0f},  {"PLAYER 4 WINS!", 4.0f},
+      {"NOBODY WON!", 4.0f},          {"CROSSROADS EIGHT", 2.0f}};
   const float spreeSizes[] = {3.0f, 4.0f, 6.0f};
   for (ScreenSize screen : kScreens) {
     FitWindow w(screen);
