@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -179,7 +180,9 @@ TEST(GravityBuild, FastBuildMatchesTheLiteralLoopWithTheSameCap) {
     std::fill(fast.gx.begin(), fast.gx.end(), 99.0f);  // every cell must be written
     int calls = 0;
     ComputeGravityField(sources, GravityCapScale(w.g, factor), fast, threads, [&](double) { ++calls; });
-    if (threads == 1) EXPECT_EQ(calls, (width + 1 + 15) / 16);  // once per block of columns
+    if (threads == 1) {
+      EXPECT_EQ(calls, (width + 1 + 15) / 16);  // once per block of columns
+    }
     double worst = 0;
     for (size_t i = 0; i < fast.gx.size(); ++i)
       worst = std::max({worst, std::fabs(double(fast.gx[i]) - capped.gx[i]), std::fabs(double(fast.gy[i]) - capped.gy[i])});
@@ -354,6 +357,41 @@ TEST(GravityProgress, AHeadlessBuildShowsTheTextOnce) {
   const int64_t before = w.platform->passCount;
   BuildGravityMap(w.g);
   EXPECT_EQ(w.platform->passCount, before + 1);
+}
+
+// The whole program with a gravity GameStyle: a missing definition or a short map
+// file ends it through the crash log naming the file; a map for another window
+// size is told in a box and the map generated, and the game goes on.
+TEST(GravityProgram, BadGravityFilesAtStartUp) {
+  const struct {
+    const char* definition;  // Gravity/Grav1.grav; nullptr: removed
+    bool shortMap;           // Gravity/Ready.map holds only part of a 1024 x 768 map
+    int exitCode;
+    const char* named;       // in the crash log and on stderr
+  } cases[] = {
+      {nullptr, false, 1, "Grav1.grav"},
+      {"Ready.map\r\n0\r\n0.5, 0.5, 0.00005, 2, Well\r\n", true, 1, "Ready.map"},
+      {"Other.map\r\n0\r\n0.5, 0.5, 0.00005, 2, Well\r\n", false, 0, "The grav file specified"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder f;
+    f.CopyData();
+    f.Write("resolution.txt", "1024\r\n768\r\n32\r\n1024 * 768 * 32\r\n");
+    f.Write("zarvo.ini", "Default.Controls\r\nHeavyGravity.cfg\r\n1\r\n1\r\nFalse\r\nFalse\r\nFalse\r\n100\r\n0\r\n");
+    std::filesystem::remove(f / "Gravity/Grav1.grav");
+    if (c.definition) f.Write("Gravity/Grav1.grav", c.definition);
+    if (c.shortMap) f.Write("Gravity/Ready.map", MapFileBytes(1024, 768, 500, 769, [](int, int) { return std::pair{0.0f, 0.0f}; }));
+    std::string err;
+    const int rc = RunGameExe("--headless --data " + f.path.string() + " --frames 120 notest", &err);
+    SCOPED_TRACE(c.named);
+    EXPECT_EQ(rc, c.exitCode) << err;
+    EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    if (c.exitCode == 1) {
+      const std::string log = f.Read("crashlog.txt");
+      EXPECT_EQ(log.rfind("This data was created the last time zarvo encountered an error.\r\n", 0), 0u) << log;
+      EXPECT_NE(log.find(c.named), std::string::npos) << log;
+    }
+  }
 }
 
 }  // namespace
