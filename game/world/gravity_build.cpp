@@ -38,12 +38,13 @@ struct ColumnWork {
   }
 };
 
-int BuildThreadCount(const Gravity& m) {
+// Threads asked for (0: one per core), as many as this build can run.
+int BuildThreadCount(int asked) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  (void)m;
+  (void)asked;
   return 1;
 #else
-  int n = m.buildThreads > 0 ? m.buildThreads : static_cast<int>(std::thread::hardware_concurrency());
+  const int n = asked > 0 ? asked : static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(n, 1, kMaxBuildThreads);
 #endif
 }
@@ -78,7 +79,7 @@ std::vector<GravitySource> ReadGravitySources(FieldReader& r, int16_t last, floa
 void ComputeGravityField(const std::vector<GravitySource>& sources, float scale, Gravity& m, int threads,
                          const std::function<void(double)>& betweenBlocks) {
   ColumnWork work{sources, scale, m};
-  const int count = threads > 0 ? std::clamp(threads, 1, kMaxBuildThreads) : BuildThreadCount(m);
+  const int count = BuildThreadCount(threads > 0 ? threads : m.buildThreads);
   const double columns = static_cast<double>(m.width) + 1;
   {
     HelperThreads helpers{work, {}};

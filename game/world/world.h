@@ -42,8 +42,9 @@ void HitEnemy(GameWindow& g, int slot, int attacker, float damage);
 
 // gravity_build.cpp
 void BuildGravityMap(GameWindow& g);  // the last asset step while gravity is on
-// Fills every cell of the sized table with the sources' pull times scale. threads: 0 = one
-// per core, 1 = the calling thread only; betweenBlocks (on the calling thread) gets the share done.
+// Fills every cell of the sized table with the sources' pull times scale. threads: 0 = the
+// table's buildThreads, 1 = the calling thread only; betweenBlocks (on the calling thread)
+// gets the share done.
 void ComputeGravityField(const std::vector<GravitySource>& sources, float scale, Gravity& m, int threads,
                          const std::function<void(double)>& betweenBlocks);
 double LargestGravityFactor(const std::vector<GravitySource>& sources, int32_t width, int32_t height);

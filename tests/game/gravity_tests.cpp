@@ -289,10 +289,11 @@ TEST(GravityLookup, OutsideTheTableOrWithoutOneGivesNothing) {
 
 // Records every event pass of a gravity build: the progress text as it stands
 // and whether its glyphs are on the canvas being shown. Each clock reading moves
-// on 7 ms, so the build's 50 ms slices pass as it works.
+// on (7 ms unless told), so the build's 50 ms slices pass as it works.
 struct RecordingPlatform : HeadlessPlatform {
   GameWindow* g = nullptr;
-  int64_t Milliseconds() override { return clock += 7; }
+  int64_t msPerReading = 7;
+  int64_t Milliseconds() override { return clock += msPerReading; }
   struct Pass {
     std::string text;
     int lit = 0;  // pixels lit inside the text's box
@@ -347,6 +348,27 @@ TEST(GravityProgress, TheTextIsDrawnAndShownAsTheBuildMoves) {
     EXPECT_GT(previous, 0) << prefix << "never moved";
     for (const TextObject& t : w.g.gfx.textObjects) EXPECT_FALSE(t.inUse) << t.text;
   }
+}
+
+// The window closed in the middle of a build ends the program from inside the
+// build's event pass: the helper threads are stopped and joined on the way out.
+TEST(GravityProgress, TheProgramCanEndInTheMiddleOfABuild) {
+  GravityWindow w(1200, 300);
+  RecordingPlatform rec;
+  std::string error;
+  rec.Open(PlatformOptions{}, error);
+  rec.SetMode({1200, 300, 32});
+  rec.g = &w.g;
+  w.g.platform = &rec;
+  w.g.world.gravity.buildThreads = 2;
+  rec.msPerReading = 60;  // every block the calling thread finishes is followed by an event pass
+  // Long enough (some 25 ms) that the calling thread takes blocks even on a busy machine.
+  std::string text = "199\r\n";
+  for (int i = 0; i < 200; ++i) text += "0.3, 0.6, 0.0001, 2, S\r\n";
+  w.Definition(text);
+  ASSERT_TRUE(rec.ParseScript("2 close\n", error)) << error;
+  EXPECT_THROW(BuildGravityMap(w.g), ProgramExit);
+  EXPECT_EQ(rec.passes.size(), 2u);
 }
 
 // Without a clock that moves (the headless default), a build shows the text once:
