@@ -4,6 +4,7 @@
 
 #include "game/graphics/graphics.h"
 #include "game/players/players.h"
+#include "game/shell/settings.h"
 #include "game/shell/shell.h"
 #include "game/world/world.h"
 #include "tests/game/test_window.h"
@@ -182,6 +183,55 @@ TEST(GravityUsers, AHeavyGravityGameBendsShipsAndJunkTowardsTheWell) {
       EXPECT_EQ(ship.towardsWell, 0);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped gravity GameStyle builds its map without a box, pulls hard
+// enough across the play area to bend paths, and plays differently from the others.
+TEST(GravityContent, ShippedGravityStylesPullAcrossThePlayArea) {
+  const char* styles[] = {"HeavyGravity.cfg", "TwinWells.cfg", "Downpull.cfg", "RingField.cfg"};
+  std::vector<Gravity> maps;
+  for (const char* name : styles) {
+    TestWindow t(true, 1920, 1080);
+    ComputePlayArea(t.g);
+    for (Glyph& glyph : t.g.gfx.fontGlyphs) glyph = Glyph{4, {{0, 0}, {8, 0}, {8, 12}, {0, 12}, {0, 0}}, 10, 14};
+    ListGameStyles(t.g, name);
+    ReadGameStyle(t.g);
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(t.g.settings.style.gravityOn);
+    BuildGravityMap(t.g);
+    EXPECT_TRUE(t.platform->messageBoxes.empty());
+    const Gravity& m = t.g.world.gravity;
+    double sum = 0, largest = 0;
+    int cells = 0;
+    for (int x = 100; x <= 1820; x += 20)
+      for (int y = 100; y <= 980; y += 20, ++cells) {
+        const size_t at = static_cast<size_t>(x) * (m.height + 1) + y;
+        const double pull = std::hypot(double(m.gx[at]), double(m.gy[at]));
+        sum += pull;
+        largest = std::max(largest, pull);
+      }
+    EXPECT_GT(sum / cells, 2e-5);  // some 0.06 px/ms gained in 3 s: paths bend within a screen
+    EXPECT_LT(largest, t.g.settings.style.thrustStrength);  // a ship can always climb out
+    maps.push_back(m);
+  }
+  // Any two maps differ by more than 30 degrees or 30 % of strength over much of the field.
+  for (size_t a = 0; a < maps.size(); ++a)
+    for (size_t b = a + 1; b < maps.size(); ++b) {
+      int differ = 0, cells = 0;
+      for (int x = 100; x <= 1820; x += 20)
+        for (int y = 100; y <= 980; y += 20, ++cells) {
+          const size_t at = static_cast<size_t>(x) * 1081 + y;
+          const double ax = maps[a].gx[at], ay = maps[a].gy[at], bx = maps[b].gx[at], by = maps[b].gy[at];
+          const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+          const bool turned = la == 0 || lb == 0 || (ax * bx + ay * by) / (la * lb) < 0.866;
+          differ += turned || std::fabs(la - lb) > 0.3 * std::max(la, lb);
+        }
+      EXPECT_GT(differ, cells / 5) << styles[a] << " and " << styles[b];
+    }
 }
 
 }  // namespace
