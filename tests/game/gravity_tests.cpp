@@ -371,6 +371,19 @@ TEST(GravityProgress, TheProgramCanEndInTheMiddleOfABuild) {
   EXPECT_EQ(rec.passes.size(), 2u);
 }
 
+// With every text slot taken the build goes on without its text.
+TEST(GravityProgress, NoFreeTextSlotStillBuildsTheMap) {
+  GravityWindow w;
+  int16_t slot = -1;
+  while (CreateTextObject(w.g, slot, "BUSY", false, -1, false, -1, 1, 0, 0xFFFFFF, 0)) slot = -1;
+  w.Definition("0\r\n0.5, 0.5, 0.001, 2, Well\r\n");
+  BuildGravityMap(w.g);
+  float gx, gy;
+  w.Cell(0, 24, gx, gy);
+  EXPECT_NEAR(gx, 0.001f, 1e-9);
+  for (const TextObject& t : w.g.gfx.textObjects) EXPECT_EQ(t.text, t.inUse ? "BUSY" : t.text);
+}
+
 // Without a clock that moves (the headless default), a build shows the text once:
 // runs stay repeatable frame for frame.
 TEST(GravityProgress, AHeadlessBuildShowsTheTextOnce) {
