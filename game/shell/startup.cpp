@@ -74,7 +74,7 @@ static void RunLoaders(GameWindow& g, bool withFontAndTracks) {
   LoadEnemies(g);
   if (withFontAndTracks) ListTracks(g);
   if (!g.shell.skipStartupTest) StartupTextTest(g);
-  if (g.settings.style.gravityOn) LoadGravityMap(g);
+  if (g.settings.style.gravityOn) BuildGravityMap(g);
 }
 
 void LoadAssets(GameWindow& g, int16_t reload, int16_t& result) {

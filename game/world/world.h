@@ -2,18 +2,17 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/shell/game_window.h"
 
 // world_stubs.cpp (each moves to its own file when it is built)
 void LoadEnemies(GameWindow& g);
-void LoadGravityMap(GameWindow& g);
 
 // geometry.cpp
 bool SegmentsCrossTest(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy);
 
 // world_stubs.cpp (play-time calls of parts not built yet)
-void GravityAt(const GameWindow& g, float x, float y, float& gx, float& gy);
 void ClearEnemies(GameWindow& g);
 void UpdateEnemies(GameWindow& g);
 void DrawEnemies(GameWindow& g);
@@ -40,6 +39,41 @@ void SetAllEnemyShipTargetChances(GameWindow& g, float chance);
 EnemyContact EnemyContactOf(const GameWindow& g, int slot);
 void EnemyLeaves(GameWindow& g, int slot);
 void HitEnemy(GameWindow& g, int slot, int attacker, float damage);
+
+// gravity_build.cpp
+void BuildGravityMap(GameWindow& g);  // the last asset step while gravity is on
+// Fills every cell of the sized table with the sources' pull times scale. threads: 0 = the
+// table's buildThreads, 1 = the calling thread only; betweenBlocks (on the calling thread)
+// gets the share done.
+void ComputeGravityField(const std::vector<GravitySource>& sources, float scale, Gravity& m, int threads,
+                         const std::function<void(double)>& betweenBlocks);
+double LargestGravityFactor(const std::vector<GravitySource>& sources, int32_t width, int32_t height);
+
+// gravity_field.cpp
+void ComputeGravityColumns(const std::vector<GravitySource>& sources, float scale, int32_t firstColumn,
+                           int32_t endColumn, Gravity& m);
+void ScaleGravityTable(Gravity& m, float factor);
+
+// gravity_literal.cpp
+// The plain double-precision loop over pixels 0..width x 0..height into the sized
+// table (zeroed first); returns the largest single-source factor.
+double ComputeGravityFieldLiteral(const std::vector<GravitySource>& sources, float width, float height, Gravity& m);
+
+// gravity_map_file.cpp
+bool LoadGravityMapFile(GameWindow& g, const std::string& name);  // false: missing or another window size
+
+// gravity_progress.cpp
+GravityProgress StartGravityProgress(GameWindow& g, const std::string& prefix, float size);
+bool GravityProgressDue(GameWindow& g, const GravityProgress& p);  // a time slice has passed
+void ShowGravityProgress(GameWindow& g, GravityProgress& p, double done);
+void EndGravityProgress(GameWindow& g, GravityProgress& p);
+
+// gravity_table.cpp
+void SizeGravityTable(Gravity& m, int32_t width, int32_t height);  // (width+1) x (height+1) cells
+float GravityCapScale(const GameWindow& g, double maxFactor);  // 1 when no cap is needed
+void CapGravityMap(GameWindow& g, double maxFactor);
+// The cell under (x, y) rounded; (0, 0) outside the table.
+void GravityAt(const GameWindow& g, float x, float y, float& gx, float& gy);
 
 // junk_types.cpp
 void LoadJunk(GameWindow& g);  // colours and every tree; ends the program when there is no junk

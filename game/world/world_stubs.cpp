@@ -2,9 +2,7 @@
 #include "game/world/world.h"
 
 void LoadEnemies(GameWindow&) {}
-void LoadGravityMap(GameWindow&) {}
 
-void GravityAt(const GameWindow&, float, float, float& gx, float& gy) { gx = gy = 0; }
 void ClearEnemies(GameWindow& g) { g.world.enemyTimer = 30000; }
 void UpdateEnemies(GameWindow&) {}
 void DrawEnemies(GameWindow&) {}
