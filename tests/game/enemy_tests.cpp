@@ -397,6 +397,36 @@ TEST(Enemies, EdgesWrapOrReflectAndLightTheForcefield) {
   }
 }
 
+// With gravity on, a ship inside the window the map covers (0 < x <= width,
+// 0 < y <= height, before rounding) samples it and is held to the junk speed cap.
+TEST(Enemies, GravityIsSampledOnlyInsideTheWindowAndCapsTheSpeed) {
+  struct Case {
+    bool gravity;
+    float x, y;
+    bool capped;
+  } cases[] = {
+      {true, 500, 500, true},   {false, 500, 500, false}, {true, 0, 500, false},   {true, 0.4f, 500, true},
+      {true, 1920, 1080, true}, {true, 1920.5f, 500, false}, {true, 500, 0, false}, {true, 500, 1080.5f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.gravity ? "gravity " : "no gravity ") << c.x << "," << c.y);
+    EnemyWindow w;
+    EnemyShip& t = w.MakeQuietType();
+    t.maxSpeed = 2;
+    t.turnRate = 0;
+    GameWindow& g = w.g;
+    g.settings.style.gravityOn = c.gravity ? -1 : 0;
+    g.gfx.junkSpeedCap = 0.3f;
+    SpawnEnemy(g, 0);
+    EnemyShip& e = w.Spawned();
+    e.retargetTimer = 1e9f;
+    e.x = c.x, e.y = c.y, e.vx = 0.6f, e.vy = 0.8f;
+    g.area.frameScale = 1;
+    UpdateEnemies(g);
+    EXPECT_NEAR(std::hypot(e.vx, e.vy), c.capped ? 0.3f : 1.0f, 1e-5);
+  }
+}
+
 TEST(Enemies, LifetimeOverLeavesWithAPuffAndNoPoints) {
   EnemyWindow w;
   EnemyShip& t = w.MakeQuietType();
