@@ -25,15 +25,29 @@ struct Bench {
   GameWindow& g = *window;
 };
 
-BenchStats Measure(const std::string& folder, int pieces, int shots, bool explosions = false, int* busyAtEnd = nullptr) {
+// Four enemy ships in play, each firing every frame, that never leave.
+void KeepEnemies(GameWindow& g) {
+  const int16_t types = static_cast<int16_t>(LastEnemyType(g) + 1);
+  for (int k = 0; k < kEnemySlots && types > 0; ++k) {
+    if (!g.world.enemies.enemies[k].active) SpawnEnemy(g, static_cast<int16_t>(k % types));
+    EnemyShip& e = g.world.enemies.enemies[k];
+    e.fireTimer = -1;
+    e.lifetime = 1e9f;
+    e.hitPoints = 1e9f;
+  }
+}
+
+BenchStats Measure(const std::string& folder, int pieces, int shots, bool explosions = false, int* busyAtEnd = nullptr,
+                   bool enemies = false) {
   Bench b;
   std::string error;
   b.platform->Open(PlatformOptions{}, error);
-  LoadBenchGame(b.g, *b.platform, folder, 1920, 1080);
+  LoadBenchGame(b.g, *b.platform, folder, 1920, 1080, enemies);
   GameWindow& g = b.g;
   std::vector<double> us;
   for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
     KeepLoad(g, pieces, shots, explosions);
+    if (enemies) KeepEnemies(g);
     g.area.frameScale = 16;
     const double t0 = NowMicroseconds();
     RunGameSteps(g);
@@ -56,6 +70,12 @@ void RunFrameLoad() {
   std::printf("  full load (129 junk, 201 shots, 32 weapon instances, 4 ships), 1920x1080: median %.0f us, "
               "p99 %.0f us per frame (%d frames; %d explosions from the hits in progress at the end)\n",
               full.median, full.p99, kMeasuredFrames, busy);
+  // Enemy shots need free shot slots: the table is kept at 150 so that theirs come on top.
+  const BenchStats armed = Measure(folder.string(), kMaxJunk, 150, false, nullptr, true);
+  std::printf("  full frame load with four enemy ships firing and gravity on (129 junk, 150 player shots plus the "
+              "enemies', 32 weapon instances, 4 ships), 1920x1080: median %.0f us, p99 %.0f us per frame "
+              "(target: under 1 ms median)\n",
+              armed.median, armed.p99);
   const BenchStats blasts = Measure(folder.string(), kMaxJunk, kMaxShots, true, &busy);
   std::printf("  full load with every explosion slot kept busy (half dot clouds), 1920x1080: median %.0f us, "
               "p99 %.0f us per frame (%d in progress at the end)\n",

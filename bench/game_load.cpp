@@ -11,7 +11,7 @@
 #include "game/shell/shell.h"
 #include "game/world/world.h"
 
-void LoadBenchGame(GameWindow& g, Platform& platform, const std::string& folder, int width, int height) {
+void LoadBenchGame(GameWindow& g, Platform& platform, const std::string& folder, int width, int height, bool gravity) {
   platform.SetMode({width, height, 32});
   g.platform = &platform;
   g.programFolder = folder;
@@ -22,6 +22,7 @@ void LoadBenchGame(GameWindow& g, Platform& platform, const std::string& folder,
   LoadSettings(g);
   g.settings.style.raceMode = 0;
   g.settings.style.maxJunk = kMaxJunk;
+  g.settings.style.gravityOn = gravity ? -1 : 0;
   ComputePlayArea(g);
   BuildRainbowPalette(g);
   int16_t result = 0;

@@ -23,6 +23,7 @@ static void (*const kTableScalers[])(GameWindow&) = {
     ScaleJunkTypes,
     ScaleWeaponTypes,
     ScaleExplosionShapes,
+    ScaleEnemyTypes,
 };
 
 void ScaleShapesToScreen(GameWindow& g) {

@@ -49,6 +49,7 @@ float SmallestOfFour(float a, float b, float c, float d);
 // heading.cpp
 // Heading of the vector (dx, dy): 0 up, clockwise, from -pi/2 up to 3pi/2.
 float HeadingOf(float dx, float dy);
+float HeadingOf0to2pi(float dx, float dy);  // the same heading brought into 0..2pi
 
 // weapons.cpp
 void RequestFire(GameWindow& g, int p, int slot);  // trigger of weaponSlot[slot] when not -1

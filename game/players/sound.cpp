@@ -72,6 +72,14 @@ void KeepLoadedWeaponSounds(GameWindow& g) {
   for (ShotType& t : w.shotTypes) KeepIfLoaded(g, t.hitSound);
 }
 
+void NumberEnemySounds(GameWindow& g) {
+  for (EnemyShip& t : g.world.enemies.enemyTypes) t.sound = AddDefinitionSound(g, t.soundFile);
+}
+
+void KeepLoadedEnemySounds(GameWindow& g) {
+  for (EnemyShip& t : g.world.enemies.enemyTypes) KeepIfLoaded(g, t.sound);
+}
+
 void NumberExplosionSounds(GameWindow& g) {
   for (ExplosionShape& e : g.world.explosions.explosionShapes) e.sound = AddDefinitionSound(g, e.soundFile);
 }
@@ -158,9 +166,11 @@ void LoadSounds(GameWindow& g) {
 
   // Definition sounds take the next numbers, table by table.
   NumberWeaponSounds(g);
+  NumberEnemySounds(g);
   NumberExplosionSounds(g);
   if (s.deviceOpen) LoadTable(g);
   KeepLoadedWeaponSounds(g);
+  KeepLoadedEnemySounds(g);
   KeepLoadedExplosionSounds(g);
 }
 

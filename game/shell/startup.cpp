@@ -71,7 +71,7 @@ static void RunLoaders(GameWindow& g, bool withFontAndTracks) {
   LoadExplosionShapes(g);
   LoadWeapons(g);
   if (withFontAndTracks) LoadFont(g);
-  LoadEnemies(g);
+  LoadEnemyTypes(g);
   if (withFontAndTracks) ListTracks(g);
   if (!g.shell.skipStartupTest) StartupTextTest(g);
   if (g.settings.style.gravityOn) BuildGravityMap(g);

@@ -137,19 +137,6 @@ void CollideEnemies(GameWindow& g) {
   }
 }
 
-// Crossing point of the open segments AB and CD (the parameter along AB gives the point).
-static bool SegmentsCrossAt(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy, float& px,
-                            float& py) {
-  const float den = (cy - dy) * (bx - ax) - (cx - dx) * (by - ay);
-  if (den == 0) return false;
-  const float u = ((cy - ay) * (bx - ax) - (cx - ax) * (by - ay)) / den;
-  const float t = ((cx - ax) * (cy - dy) - (cy - ay) * (cx - dx)) / den;
-  if (!(u > 0 && u < 1 && t > 0 && t < 1)) return false;
-  px = ax + t * (bx - ax);
-  py = ay + t * (by - ay);
-  return true;
-}
-
 // A shot turns the ship it hits off-centre and pushes it away from where its
 // line enters the ship's circle.
 static void ImpactPush(GameWindow& g, int d, const Shot& shot) {
@@ -158,8 +145,8 @@ static void ImpactPush(GameWindow& g, int d, const Shot& shot) {
   NormaliseVector(ux, uy);
   const float r = s.shipRadius, wx = -uy, wy = ux;
   float xx, xy;
-  if (!SegmentsCrossAt(s.x - r * wx, s.y - r * wy, s.x + r * wx, s.y + r * wy, shot.x - 1000 * ux,
-                       shot.y - 1000 * uy, shot.x + 1000 * ux, shot.y + 1000 * uy, xx, xy))
+  if (!SegmentsCross(s.x - r * wx, s.y - r * wy, s.x + r * wx, s.y + r * wy, shot.x - 1000 * ux,
+                     shot.y - 1000 * uy, shot.x + 1000 * ux, shot.y + 1000 * uy, xx, xy))
     return;
   const float dist = VectorLength(s.x - xx, s.y - xy);
   const float h = std::sqrt(std::max(0.0f, r * r - dist * dist));

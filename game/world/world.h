@@ -6,19 +6,13 @@
 
 #include "game/shell/game_window.h"
 
-// world_stubs.cpp (each moves to its own file when it is built)
-void LoadEnemies(GameWindow& g);
-
 // geometry.cpp
 bool SegmentsCrossTest(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy);
-
-// world_stubs.cpp (play-time calls of parts not built yet)
-void ClearEnemies(GameWindow& g);
-void UpdateEnemies(GameWindow& g);
-void DrawEnemies(GameWindow& g);
+// The same test giving the crossing point (p stays unchanged when they do not cross).
+bool SegmentsCross(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy, float& px,
+                   float& py);
 
 // What the collision tests need of an enemy ship slot.
-constexpr int kEnemySlots = 4;
 struct CollisionBox {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
@@ -30,15 +24,37 @@ struct EnemyContact {
   int closeIndex = -1;
 };
 
-// world_stubs.cpp (enemy ships, until they are built)
+// enemy_types.cpp
+void LoadEnemyTypes(GameWindow& g);  // EnemyShipList.txt and every enemy file it names
+void ReadEnemyFile(GameWindow& g, const std::string& fileName, int type);
+void ScaleEnemyTypes(GameWindow& g);
 int16_t LastEnemyType(const GameWindow& g);  // -1 when no enemy types are loaded
-float EnemyTypeAppearChance(const GameWindow& g, int16_t type);
+float EnemyTypeAppearChance(const GameWindow& g, int16_t type);  // 0 outside the loaded types
 float EnemyTypeMinLevel(const GameWindow& g, int16_t type);
+
+// enemy_ships.cpp
+// A ship of this type in the first free slot; nothing when all four are in play
+// or the type is not on the enemy list.
 void SpawnEnemy(GameWindow& g, int16_t type);
+void ClearEnemies(GameWindow& g);  // all out of play; the next one in 30 s
 void SetAllEnemyShipTargetChances(GameWindow& g, float chance);
+void SetEnemyBox(EnemyShip& e);  // x +/- radius, y +/- radius
 EnemyContact EnemyContactOf(const GameWindow& g, int slot);
-void EnemyLeaves(GameWindow& g, int slot);
+void EnemyLeaves(GameWindow& g, int slot);  // out of play with a small explosion, no points
+// Takes damage; a destroyed ship explodes and scores for the attacker (-1 = nobody).
 void HitEnemy(GameWindow& g, int slot, int attacker, float damage);
+void DrawEnemies(GameWindow& g);
+
+// enemy_motion.cpp
+void UpdateEnemies(GameWindow& g);
+void ChooseEnemyTarget(GameWindow& g, int slot);  // the nearest living player, or a random point
+void SteerEnemy(GameWindow& g, int slot);
+
+// aiming.cpp
+void EnemyFire(GameWindow& g, int slot);
+// Heading at which a shot of this speed from (ex, ey) meets a target at (tx, ty)
+// keeping the velocity (vx, vy); a random heading when the search finds none.
+float LeadAim(GameWindow& g, float tx, float ty, float vx, float vy, float ex, float ey, float speed);
 
 // gravity_build.cpp
 void BuildGravityMap(GameWindow& g);  // the last asset step while gravity is on

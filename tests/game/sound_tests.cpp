@@ -134,6 +134,26 @@ TEST(SoundTable, MissingOrBrokenFilesStaySilentAndOthersKeepTheirNumbers) {
   }
 }
 
+// Enemy kinds number their sounds after the shot types and before the explosion shapes.
+TEST(SoundTable, EnemySoundsComeBetweenShotsAndExplosions) {
+  SoundWindow t(false);
+  t.folder.Write("Sounds/Zap.wav", WaveBytes(40));
+  t.folder.Write("Sounds/Hum.wav", WaveBytes(40));
+  Weapons& w = t.g.players.weapons;
+  w.lastWeaponType = 0;
+  w.shotTypes[0].hitSoundFile = "Sounds\\Zap.wav";
+  EnemyShip* types = t.g.world.enemies.enemyTypes;
+  types[3].soundFile = "Sounds\\Hum.wav";
+  types[4].soundFile = "Sounds\\Gone.wav";  // missing: silent
+  t.g.world.explosions.explosionShapes[0].soundFile = "Sounds\\Zap.wav";
+  t.Load();
+  EXPECT_EQ(w.shotTypes[0].hitSound, 26);
+  EXPECT_EQ(types[3].sound, 27);
+  EXPECT_EQ(types[4].sound, -1);
+  EXPECT_EQ(types[0].sound, -1);
+  EXPECT_EQ(t.g.world.explosions.explosionShapes[0].sound, 28);
+}
+
 TEST(SoundTable, DefinitionsTakeTheNextNumbersAndShareFilesByName) {
   SoundWindow t(false);
   t.folder.Write("Sounds/Zap.wav", WaveBytes(40));

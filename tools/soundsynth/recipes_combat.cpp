@@ -287,6 +287,60 @@ Wave EnemyAppear(Rng& rng) {
   return w;
 }
 
+// Enemy engine voices: one short signature per kind, loaded with its type.
+// Dart: a thin, fast whine diving past.
+Wave EnemyDart(Rng& rng) {
+  Wave w;
+  AddTone(w, Tone{.osc = Osc::Saw, .length = 0.35, .freqFrom = 2400, .freqTo = 900, .attack = 0.01, .decay = 0.1,
+                  .sustain = 0.5, .release = 0.15, .level = 0.35, .vibratoHz = 30, .vibratoSemitones = 0.4}, rng);
+  Filter(w, Pass::Band, 3000, 1200, 0.5);
+  return w;
+}
+
+// Sniper: a cold, high ping with a long echo, like a scope locking on.
+Wave EnemySniper(Rng& rng) {
+  Wave w;
+  AddTone(w, Tone{.osc = Osc::Sine, .length = 0.12, .freqFrom = 3100, .freqTo = 3100, .attack = 0.001,
+                  .decay = 0.05, .sustain = 0.3, .release = 0.05, .level = 0.5}, rng);
+  Echo(w, 0.11, 0.45, 4);
+  return w;
+}
+
+// Warden: a saucer's wobbling hum.
+Wave EnemyWarden(Rng& rng) {
+  Wave w;
+  AddTone(w, Tone{.osc = Osc::Triangle, .length = 0.7, .freqFrom = 330, .freqTo = 330, .attack = 0.1,
+                  .decay = 0.1, .sustain = 0.8, .release = 0.25, .level = 0.45, .vibratoHz = 9,
+                  .vibratoSemitones = 2.5}, rng);
+  RingModulate(w, 57);
+  Reverb(w, 0.25, 0.5, 0.3);
+  return w;
+}
+
+// Gunship: a low, heavy drone with a growl.
+Wave EnemyGunship(Rng& rng) {
+  Wave w;
+  for (double detune : {1.0, 1.03})
+    AddTone(w, Tone{.osc = Osc::Saw, .length = 0.9, .freqFrom = 55 * detune, .freqTo = 48 * detune,
+                    .attack = 0.15, .decay = 0.2, .sustain = 0.7, .release = 0.3, .level = 0.4}, rng);
+  Drive(w, 2.5);
+  Filter(w, Pass::Low, 900, 500, 0.4);
+  return w;
+}
+
+// Mine-layer: a mechanical clunk and a ticking.
+Wave EnemyMineLayer(Rng& rng) {
+  Wave w = NoiseBurst(rng, 0.08, 0.001, 0.05, 0.6);
+  Filter(w, Pass::Low, 700, 300, 0.5);
+  for (int i = 0; i < 4; ++i) {
+    Wave tick;
+    AddTone(tick, Tone{.osc = Osc::Square, .length = 0.02, .freqFrom = 1800, .freqTo = 1800, .attack = 0.001,
+                       .decay = 0.01, .sustain = 0, .release = 0.008, .level = 0.3}, rng);
+    MixInto(w, tick, 0.12 + 0.09 * i);
+  }
+  return w;
+}
+
 }  // namespace
 
 void AddCombatRecipes(std::vector<Recipe>& out) {
@@ -312,6 +366,11 @@ void AddCombatRecipes(std::vector<Recipe>& out) {
       {"Sounds\\ShipDeath.wav", 0.75, false, ShipDeath},
       {"Sounds\\EnemyFire.wav", 0.55, false, EnemyFire},
       {"Sounds\\EnemyAppear.wav", 0.7, false, EnemyAppear},
+      {"Sounds\\EnemyDart.wav", 0.5, false, EnemyDart},
+      {"Sounds\\EnemySniper.wav", 0.5, false, EnemySniper},
+      {"Sounds\\EnemyWarden.wav", 0.55, false, EnemyWarden},
+      {"Sounds\\EnemyGunship.wav", 0.65, false, EnemyGunship},
+      {"Sounds\\EnemyMineLayer.wav", 0.55, false, EnemyMineLayer},
   };
   out.insert(out.end(), std::begin(rows), std::end(rows));
 }
