@@ -1,0 +1,12 @@
+// Fuzz target: the enemy list (Enemies/EnemyShipList.txt).
+#include "fuzz/fuzz_harness.h"
+#include "game/world/world.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WriteFuzzInput("Enemies/EnemyShipList.txt", data, size);
+  RunReader([](GameWindow& g) {
+    LoadEnemyTypes(g);
+    ScaleEnemyTypes(g);
+  });
+  return 0;
+}
