@@ -40,7 +40,10 @@ static int16_t AppendEnemyWeapon(GameWindow& g, const std::string& enemyPath, in
     ThrowDataError(e.number, enemyPath, field, "weapon file \"" + weaponFile + "\": " + e.what());
   }
   w.lastWeaponType = static_cast<int16_t>(index);
+  // Never a pickup: not defined for players, and never drawn by the random pickup choice
+  // (a draw landing on it would make no pickup at all).
   w.weaponTypes[index].defined = 0;
+  w.weaponTypes[index].weight = 0;
   return static_cast<int16_t>(index);
 }
 

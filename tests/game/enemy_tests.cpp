@@ -100,7 +100,8 @@ TEST(EnemyTypes, TheShippedKindsLoadWithTheirOwnWeaponEntries) {
     EXPECT_GT(t.fireInterval, 0);
     ASSERT_GE(t.weapon, 0);
     EXPECT_EQ(t.weapon, ws.lastWeaponType - (en.lastEnemyType - k));  // appended in list order
-    EXPECT_FALSE(ws.weaponTypes[t.weapon].defined);  // never a pickup
+    EXPECT_FALSE(ws.weaponTypes[t.weapon].defined);  // never a pickup,
+    EXPECT_EQ(ws.weaponTypes[t.weapon].weight, 0);   // nor drawn as one (that draw would give none)
     EXPECT_GT(ws.shotTypes[t.weapon].damage, 0);
     EXPECT_TRUE(FileExists(ResolvePath(w.g.programFolder, t.soundFile))) << t.soundFile;
     colours.insert(t.colour);
