@@ -18,16 +18,6 @@ void Rectangle(Canvas& c, int32_t left, int32_t top, int32_t right, int32_t bott
   }
 }
 
-// Events run, but no key reaches the game: nothing of it exists yet.
-void PumpFor(GameWindow& g, int ms) {
-  const int64_t end = g.platform->Milliseconds() + ms;
-  while (g.platform->Milliseconds() < end) {
-    g.platform->PumpEvents();
-    g.platform->TakeKeyEvents();
-    g.platform->Sleep(10);
-  }
-}
-
 }  // namespace
 
 void DrawSquares(GameWindow& g) {
@@ -42,7 +32,8 @@ void DrawSquares(GameWindow& g) {
     Rectangle(c, x, y, w - x, h - y);
   }
   g.platform->KeepWindowOnTop();
-  g.platform->PumpEvents();  // shows the canvas
+  // Shows the canvas; no key reaches the game, nothing of it exists yet.
+  g.platform->PumpEvents();
   g.platform->TakeKeyEvents();
 }
 
@@ -67,9 +58,8 @@ bool GetUserResNow(GameWindow& g) {
   for (;;) {
     const ModeEntry& mode = candidates[selected];
     ChangeRes(g, mode.width, mode.height, mode.bits);
-    PumpFor(g, 0);
     DrawSquares(g);
-    PumpFor(g, kTestMs);
+    g.platform->Sleep(kTestMs);
     ClearCanvas(g.platform->canvas);
     ChangeRes(g, desktop.width, desktop.height, desktop.bits);
     const int answer = ShowMessageBox(g, "Mode: " + mode.text + "\nDo you want to use this resolution?", "zarvo",
