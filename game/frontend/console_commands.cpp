@@ -93,6 +93,17 @@ constexpr Alias kAliases[] = {
     {"turbolaser", "turbolaser"},
 };
 
+// A weapon's name in lower case without the frame around it ("-- wowser --"
+// answers to "wowser").
+std::string PickupWord(const std::string& name) {
+  size_t first = 0, last = name.size();
+  while (first < last && !std::isalnum(static_cast<unsigned char>(name[first]))) ++first;
+  while (last > first && !std::isalnum(static_cast<unsigned char>(name[last - 1]))) --last;
+  std::string word = name.substr(first, last - first);
+  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+  return word;
+}
+
 // A number picks the entry; otherwise the last entry whose name matches, or entry 0.
 void SpawnPickup(GameWindow& g, const std::string& arg) {
   const Weapons& w = g.players.weapons;
@@ -103,9 +114,7 @@ void SpawnPickup(GameWindow& g, const std::string& arg) {
     type = static_cast<int>(n);
   } else {
     for (int i = 0; i <= w.lastWeaponType && i < kMaxWeaponTypes; ++i) {
-      std::string name = w.weaponTypes[i].name;
-      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-      if (name == arg) type = i;
+      if (PickupWord(w.weaponTypes[i].name) == arg) type = i;
     }
   }
   if (type > w.lastWeaponType) return;

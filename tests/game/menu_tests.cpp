@@ -234,6 +234,10 @@ TEST(Console, SpawnLevelShipsAndJunk) {
   GameWindow& g = t.g;
   ExecuteConsoleCommand(g, "GOD");
   EXPECT_EQ(FloatingPickups(g, -1), 1);
+  int16_t invulnerable = -1;
+  for (const Weapon& w : g.players.weapons.weapons)
+    if (w.inUse) invulnerable = w.typeIndex;
+  EXPECT_EQ(g.players.weapons.weaponTypes[invulnerable].name, "invulnerable");
   ExecuteConsoleCommand(g, "spawn 999");
   ExecuteConsoleCommand(g, "spawn");
   EXPECT_EQ(FloatingPickups(g, -1), 1);
@@ -336,6 +340,45 @@ TEST(Volume, EveryStepIsHeardAndZeroIsSilent) {
     EXPECT_GT(MixerVolume(v, 128), last) << v;
     last = MixerVolume(v, 128);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program: the menu switches GameStyle and theme, the console gives
+// a wowser, and the menu's Quit ends the program.
+TEST(Program, MenuConsoleAndQuitEndToEnd) {
+  TestWindow t;
+  t.folder.Write("resolution.txt", "1920\n1080\n32\n1920 * 1080 * 32\n");
+  std::string script = "30 press ESCAPE\n";  // menu over the title
+  int f = 55;
+  for (const char* k : {"DOWN", "RIGHT", "UP", "RIGHT", "ESCAPE"}) script += std::to_string(f) + " hold " + k + " 6\n", f += 20;
+  f += 60;  // the reload and the title
+  script += std::to_string(f) + " press SPACE\n";  // a game
+  f += 40;
+  script += std::to_string(f) + " press ESCAPE\n";
+  f += 25;
+  for (const char* k : {"DOWN", "DOWN", "DOWN", "RETURN"}) script += std::to_string(f) + " hold " + k + " 6\n", f += 20;
+  for (const char* k : {"G", "I", "V", "E", "SPACE", "W", "O", "W", "S", "E", "R", "RETURN"})
+    script += std::to_string(f++) + " press " + k + "\n";
+  const int gaveAt = f;
+  script += QuitThroughMenu(f + 20) + std::to_string(f + 130) + " press Y\n";
+  std::string error;
+  ASSERT_TRUE(t.platform->ParseScript(script, error)) << error;
+  t.g.options.commandLine = "notest";
+  EXPECT_EQ(RunGameProgram(t.g), 0);
+  EXPECT_EQ(t.g.settings.themes.themeIndex, 1);
+  EXPECT_EQ(t.g.front.lastConsoleCommand, "GIVE WOWSER");
+  EXPECT_NE(t.g.settings.ini.gameStyleName, "Default.cfg");
+  EXPECT_GT(t.platform->passCount, gaveAt);
+  EXPECT_LT(t.platform->passCount, gaveAt + 200);
+  bool wowser = false;
+  for (const Weapon& w : t.g.players.weapons.weapons)
+    wowser = wowser || (w.inUse && t.g.players.weapons.weaponTypes[w.typeIndex].name == "wowser");
+  EXPECT_TRUE(wowser);
+  std::string ini = t.folder.Read("Neon/zarvo.ini");
+  EXPECT_NE(ini.find(t.g.settings.ini.gameStyleName), std::string::npos) << ini;
 }
 
 }  // namespace
