@@ -70,3 +70,10 @@ int VirtualKeyFromName(const std::string& name) {
   }
   return 0;
 }
+
+int MixerVolume(int volume, int maxLevel) {
+  const int v = volume < -10000 ? -10000 : volume > 0 ? 0 : volume;
+  if (v == -10000) return 0;
+  const int level = static_cast<int>((static_cast<long long>(v + 10000) * maxLevel + 5000) / 10000);
+  return level < 1 ? 1 : level;
+}

@@ -124,6 +124,12 @@ class Platform {
   int instanceLockFd = -1;
 };
 
+// A volume in hundredths of a decibel (-10000 silent .. 0 full) as a mixer level
+// 0..maxLevel. The stored value is a decibel figure, but a decibel mapping
+// leaves the lower half of the range inaudible; the level follows the volume
+// in proportion instead, so every step is heard and only -10000 is silent.
+int MixerVolume(int volume, int maxLevel);
+
 std::unique_ptr<Platform> CreateHeadlessPlatform();
 std::unique_ptr<Platform> CreateSdlPlatform();
 

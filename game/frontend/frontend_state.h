@@ -12,4 +12,5 @@ struct FrontEnd {
   // count for the high scores and the verdict.
   int16_t tookPart[kMaxPlayers] = {};
   std::string highScoreTexts[kHighScoreLines];  // text of each high-score line while shown, else ""
+  std::string lastConsoleCommand;  // the last non-empty console line run; Up recalls it
 };

@@ -180,3 +180,21 @@ void ReadControlSet(GameWindow& g) {
                       "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
   }
 }
+
+// The menu's switch: a set that cannot be read is reported and the players keep
+// the controls they have.
+bool ReadControlSetKeeping(GameWindow& g) {
+  PlayersState& ps = g.players;
+  if (ps.controlSetIndex < 0 || ps.controlSetIndex >= static_cast<int>(ps.controlSetFiles.size())) return false;
+  const std::string& file = ps.controlSetFiles[ps.controlSetIndex];
+  try {
+    ControlSet set = ReadControlSetFile(ps.controlSetFolder + file);
+    ApplyControlSet(g, set);
+    return true;
+  } catch (const DataError& e) {
+    ShowMessageBox(g, "The control set could not be read:\n" + std::string(e.what()) +
+                          "\nThe controls in use are kept.",
+                      "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
+    return false;
+  }
+}

@@ -27,6 +27,7 @@ struct ControlSet {
 // control_set_file.cpp
 void ListControlSets(GameWindow& g, const std::string& preferredName);
 void ReadControlSet(GameWindow& g);  // falls back to the initial controls when unreadable
+bool ReadControlSetKeeping(GameWindow& g);  // false: unreadable, reported, controls unchanged
 // Mouse buttons' key codes 1, 2, 4 (left, right, middle) to button numbers 0, 1, 2.
 void MouseButtonsFromKeyCodes(Player& pl);
 // Puts a whole set into the players: colours, teams, devices, bindings, mask, mouse radius.

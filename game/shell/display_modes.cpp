@@ -37,15 +37,38 @@ void WriteResolutionFile(GameWindow& g, const ModeEntry& mode) {
   SaveFieldFile(w, JoinPath(g.programFolder, "resolution.txt"));
 }
 
+// A display mode here is the size of the canvas the game draws, shown scaled
+// to the screen, so any size up to the desktop's can be offered; a bare X
+// server lists only its one mode. The list runs from the smallest up, the way
+// display drivers enumerate, and ends with the desktop mode.
+std::vector<ModeEntry> CommonDisplayModes(const DisplayMode& desktop) {
+  static constexpr int32_t kSizes[][2] = {
+      {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},  {1280, 800},
+      {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900},  {1600, 900},  {1600, 1200},
+      {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {2560, 1600}, {3840, 2160},
+  };
+  std::vector<ModeEntry> list;
+  for (const auto& size : kSizes) {
+    const int32_t w = size[0], h = size[1];
+    if (w > desktop.width || h > desktop.height) continue;
+    list.push_back({w, h, desktop.bits, ModeText(w, h, desktop.bits)});
+  }
+  // Every size listed fits inside the desktop, so the desktop mode comes last.
+  bool hasDesktop = false;
+  for (const ModeEntry& e : list) hasDesktop = hasDesktop || (e.width == desktop.width && e.height == desktop.height);
+  if (!hasDesktop)
+    list.push_back({desktop.width, desktop.height, desktop.bits, ModeText(desktop.width, desktop.height, desktop.bits)});
+  return list;
+}
+
 void ListDisplayModes(GameWindow& g) {
   DisplayMode d = g.platform->DesktopMode();
   g.shell.desktopMode = {d.width, d.height, d.bits, ModeText(d.width, d.height, d.bits)};
   g.shell.modeList.clear();
-  for (const DisplayMode& m : g.platform->ListModes()) {
-    std::string text = ModeText(m.width, m.height, m.bits);
+  for (const ModeEntry& m : CommonDisplayModes(d)) {
     bool seen = false;
-    for (const ModeEntry& e : g.shell.modeList) seen = seen || e.text == text;
-    if (!seen) g.shell.modeList.push_back({m.width, m.height, m.bits, text});
+    for (const ModeEntry& e : g.shell.modeList) seen = seen || e.text == m.text;
+    if (!seen) g.shell.modeList.push_back(m);
   }
 }
 

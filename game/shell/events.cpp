@@ -5,7 +5,11 @@
 void DoEvents(GameWindow& g) {
   bool open = g.platform->PumpEvents();
   ++g.shell.eventPasses;
-  for (const KeyEvent& k : g.platform->TakeKeyEvents()) g.shell.pendingKeys.push_back(k);
+  for (const KeyEvent& k : g.platform->TakeKeyEvents())
+    if (g.shell.collectKeys)
+      g.shell.collectedKeys.push_back(k);
+    else
+      g.shell.pendingKeys.push_back(k);
   if (!open) ShutDown(g);  // the window's close button counts as Alt+F4
   if (g.options.frames > 0 && g.shell.eventPasses >= g.options.frames) ShutDown(g);
   // One key at a time from a shared queue: a key that starts a nested loop

@@ -1,12 +1,13 @@
 // Procedures of the game shell, grouped by the file that defines them.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/shell/game_window.h"
 
 // startup.cpp
 int RunGameProgram(GameWindow& g);  // Form_Load, first resize, title; returns the exit code
-bool Form_Load(GameWindow& g);      // false: end at once (another copy runs)
+bool Form_Load(GameWindow& g);      // false: end at once (another copy runs, or the mode choice was cancelled)
 void Form_Resize(GameWindow& g);
 void InitOnFirstResize(GameWindow& g);
 void LoadAssets(GameWindow& g, int16_t reload, int16_t& result);
@@ -22,9 +23,17 @@ void WriteCrashLog(GameWindow& g, int number, const std::string& description);
 std::string ModeText(int32_t width, int32_t height, int32_t bits);
 bool ReadResolutionFile(GameWindow& g);  // false when the file is missing or incomplete
 void WriteResolutionFile(GameWindow& g, const ModeEntry& mode);
+std::vector<ModeEntry> CommonDisplayModes(const DisplayMode& desktop);  // smallest first, the desktop's last
 void ListDisplayModes(GameWindow& g);
 void SetDisplayMode(GameWindow& g, int32_t width, int32_t height, int32_t bits);
 void FindChosenModeIndex(GameWindow& g);
+
+// display_choice.cpp
+// The first-start choice: false when the player cancelled (the program ends);
+// otherwise resolution.txt has been written.
+bool GetUserResNow(GameWindow& g);
+void ChangeRes(GameWindow& g, int32_t width, int32_t height, int32_t bits);  // "Mode not supported" on failure
+void DrawSquares(GameWindow& g);  // the test pattern on the whole canvas
 
 // play_area.cpp
 void ComputePlayArea(GameWindow& g);

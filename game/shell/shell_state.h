@@ -45,5 +45,7 @@ struct ShellState {
   int16_t startupErrorArmed = 0;
   int16_t screenshotTaken = 0;  // errors now go to the crash log
   std::deque<KeyEvent> pendingKeys;  // key-down events not yet handled
+  int16_t collectKeys = 0;             // the console takes the key-down events itself
+  std::vector<KeyEvent> collectedKeys;  // key-down events for the console, oldest first
   int64_t eventPasses = 0;           // event passes since start (--frames counts these)
 };

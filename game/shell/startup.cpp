@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "common/data_error.h"
+#include "common/paths.h"
 #include "game/graphics/graphics.h"
 #include "game/players/players.h"
 #include "game/race/race.h"
@@ -17,8 +18,10 @@ bool Form_Load(GameWindow& g) {
   if (!g.platform->AcquireInstanceLock(g.programFolder)) return false;
   s.startupErrorArmed = -1;  // from here a start-up error is written to the crash log
 
-  // The stored mode; without a complete resolution.txt the desktop mode is used
-  // and written back at exit.
+  // The stored mode; without resolution.txt the player chooses one first.
+  // A file that still cannot be read completely gives the desktop mode, which
+  // is written back at exit.
+  if (!FileExists(JoinPath(g.programFolder, "resolution.txt")) && !GetUserResNow(g)) return false;
   if (!ReadResolutionFile(g)) {
     DisplayMode d = g.platform->DesktopMode();
     s.chosenMode = {d.width, d.height, d.bits, ModeText(d.width, d.height, d.bits)};

@@ -267,13 +267,12 @@ class SdlPlatform : public Platform {
     chunks.clear();
   }
   // Each sound number owns one mixer channel, so playing it again restarts it.
-  // Volume is in hundredths of a decibel; the pan keeps the near side at full
-  // level and lowers the far side in proportion, as a balance control does.
+  // The pan keeps the near side at full level and lowers the far side in
+  // proportion, as a balance control does.
   void PlaySound(int number, int volume, int pan, bool loop) override {
     auto it = chunks.find(number);
     if (!audioOpen || it == chunks.end()) return;
-    double gain = std::pow(10.0, std::clamp(volume, -10000, 0) / 2000.0);
-    Mix_Volume(number, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+    Mix_Volume(number, MixerVolume(volume, MIX_MAX_VOLUME));
     double p = std::clamp(pan, -10000, 10000) / 10000.0;  // -1 left .. 1 right
     Uint8 left = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 - p)));
     Uint8 right = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 + p)));

@@ -18,14 +18,14 @@ TEST(GameFlow, PlayJoinPauseResumeAndQuit) {
   // An ini whose numbers are written oddly: the shutdown rewrites it in its own form.
   t.folder.Write("zarvo.ini", "Default.Controls\r\nDefault.cfg\r\n1.0\r\n1.0\r\nFalse\r\nFalse\r\nFalse\r\n100\r\n0\r\n");
   const std::string script =
-      "30 press SPACE\n"
+      std::string("30 press SPACE\n"
       "60 hold PERIOD 120\n"   // player 1 thrusts ...
       "70 hold X 30\n"         // ... and turns right
-      "200 press F2\n"         // player 2 joins
-      "260 press ESCAPE\n"     // no menu yet: the exit question
-      "300 press N\n"          // resume
-      "340 press ESCAPE\n"
-      "380 press Y\n";         // quit
+      "200 press F2\n")       // player 2 joins
+      + QuitThroughMenu(260) +  // the menu's Quit: the exit question
+      "360 press N\n"          // resume
+      + QuitThroughMenu(380) +
+      "480 press Y\n";         // quit
   int code = RunScripted(t, script);
   EXPECT_EQ(code, 0);
   const GameWindow& g = t.g;
@@ -36,8 +36,8 @@ TEST(GameFlow, PlayJoinPauseResumeAndQuit) {
   EXPECT_GT(p1.heading, 0.5f);
   EXPECT_TRUE(g.players.players[1].joined);
   EXPECT_EQ(g.players.playersMask & 2, 2);
-  EXPECT_GE(t.platform->passCount, 380);
-  EXPECT_LT(t.platform->passCount, 400);  // ended at the Y, not by running out
+  EXPECT_GE(t.platform->passCount, 480);
+  EXPECT_LT(t.platform->passCount, 500);  // ended at the Y, not by running out
   std::string ini = t.folder.Read("zarvo.ini");
   EXPECT_NE(ini.find("\r\n 1 \r\n 1 \r\n"), std::string::npos) << ini;
   EXPECT_TRUE(FileExists(t.folder / "resolution.txt"));
@@ -57,7 +57,7 @@ TEST(GameFlow, NResumesTheGameExactlyWhereItWas) {
     return std::abs(p1.y - t.g.area.playCentreY) + std::abs(p1.x - t.g.area.playCentreX);
   };
   const std::string thrust = "30 press SPACE\n60 hold PERIOD 20\n";
-  float paused = driftAfter(thrust + "100 press ESCAPE\n400 press N\n", 460);
+  float paused = driftAfter(thrust + QuitThroughMenu(100) + "400 press N\n", 460);
   float straight = driftAfter(thrust, 160);
   EXPECT_GT(straight, 5.0f);
   EXPECT_NEAR(paused, straight, 3.0f);

@@ -59,16 +59,16 @@ TEST(Review, LeavingWhileThrustingLeavesNoThrustSoundBehind) {
 // the title and in a game (where slot 20 is the clock).
 TEST(Review, ExitQuestionHidesTheTitleTextsAndNBringsThemBack) {
   struct Case {
-    const char* script;
+    std::string script;
     int64_t frames;
     bool questionUp, paused, logoShown, slot20Shown;
   };
   const Case cases[] = {
-      {"40 press ESCAPE\n", 60, true, false, false, false},
-      {"40 press ESCAPE\n60 press N\n", 80, false, false, true, true},
-      {"40 press ESCAPE\n60 press ALT\n61 press SHIFT\n", 80, true, false, false, false},  // no answer
-      {"30 press SPACE\n40 press ESCAPE\n", 60, true, true, false, false},
-      {"30 press SPACE\n40 press ESCAPE\n60 press N\n", 80, false, false, false, true},
+      {QuitThroughMenu(40), 140, true, false, false, false},
+      {QuitThroughMenu(40) + "140 press N\n", 160, false, false, true, true},
+      {QuitThroughMenu(40) + "140 press ALT\n141 press SHIFT\n", 160, true, false, false, false},  // no answer
+      {"30 press SPACE\n" + QuitThroughMenu(40), 140, true, true, false, false},
+      {"30 press SPACE\n" + QuitThroughMenu(40) + "140 press N\n", 160, false, false, false, true},
   };
   for (const Case& c : cases) {
     TestWindow t;

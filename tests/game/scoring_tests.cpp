@@ -190,14 +190,14 @@ TEST(PlayedGame, AScriptedMinuteBreaksJunkAndScores) {
   TestWindow t;
   std::string script = "30 press SPACE\n60 down COMMA\n";  // start, then hold fire 1
   for (int f = 100; f < 3900; f += 150) script += std::to_string(f) + " hold X 25\n";  // turn a little now and then
-  script += "3900 up COMMA\n3910 press ESCAPE\n3950 press Y\n";
+  script += "3900 up COMMA\n" + QuitThroughMenu(3910) + "4010 press Y\n";
   std::string error;
   ASSERT_TRUE(t.platform->ParseScript(script, error)) << error;
   t.g.options.commandLine = "notest";
   SeedRandom(t.g.rng, 2024);
   EXPECT_EQ(RunGameProgram(t.g), 0);
   EXPECT_TRUE(t.g.shell.quitting);
-  EXPECT_LT(t.platform->passCount, 4000);  // ended by the answer, not by running out
+  EXPECT_LT(t.platform->passCount, 4100);  // ended by the answer, not by running out
   const Player& p1 = t.g.players.players[0];
   EXPECT_GT(p1.score, 0);
   EXPECT_GE(t.g.world.level, 1);

@@ -33,3 +33,7 @@ struct TestWindow {
 // Runs zarvo_V1 with the given arguments (a blank-separated string) and
 // returns its exit status; stderr goes to `errorOutput`.
 int RunGameExe(const std::string& args, std::string* errorOutput = nullptr, int timeoutSeconds = 120);
+
+// Script lines that open the menu with Escape at `frame` and choose "Quit"
+// (three times Up, then Enter); the exit question is up 90 passes later.
+std::string QuitThroughMenu(int frame);

@@ -1,0 +1,196 @@
+// The in-game menu: opening over the title or a running game, its key loop, and
+// closing, which re-initialises the game when the play area or assets changed.
+#include <algorithm>
+#include <cctype>
+
+#include "common/paths.h"
+#include "common/rounding.h"
+#include "common/text_fields.h"
+#include "game/frontend/frontend.h"
+#include "game/graphics/graphics.h"
+#include "game/players/players.h"
+#include "game/shell/settings.h"
+#include "game/shell/shell.h"
+#include "game/world/world.h"
+
+namespace {
+
+constexpr int32_t kSilver = 192 | 192 << 8 | 192 << 16;
+constexpr int32_t kGreen = 255 << 8;
+constexpr float kRowSize[kMenuRows] = {2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.0f, 2.0f};
+// Fractions of the play-area height; they matter only when the text above is missing.
+constexpr float kRowStart[kMenuRows] = {0.15f, 0.45f, 0.30f, 0.60f, 0.75f, 0.75f, 0.75f};
+constexpr int kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+
+// The title texts the menu covers, and whether each was shown when it opened.
+struct CoveredTexts {
+  int16_t slots[4];
+  int16_t wasVisible[4] = {};
+};
+
+CoveredTexts CoverTitleTexts(GameWindow& g) {
+  Graphics& x = g.gfx;
+  CoveredTexts c{{x.slotMotd, x.slotCredit, x.slotGameOver, x.slotClock}};
+  for (int i = 0; i < 4; ++i) {
+    TextObject& t = x.textObjects[c.slots[i]];
+    c.wasVisible[i] = t.inUse && t.visible ? -1 : 0;
+    // During a game slot 20 is the clock, which stays.
+    if (c.slots[i] == x.slotClock && g.shell.gameRunning) continue;
+    t.visible = 0;
+  }
+  return c;
+}
+
+// The prompt comes back, and the title's lines when no game runs; a text that
+// was not shown before stays hidden (a game's clock hidden by the exit question).
+void UncoverTitleTexts(GameWindow& g, const CoveredTexts& c) {
+  for (int i = 0; i < 4; ++i) {
+    int16_t slot = c.slots[i];
+    if (slot == g.gfx.slotGameOver) continue;  // the attract loop blinks it
+    bool titleLine = slot == g.gfx.slotMotd || slot == g.gfx.slotCredit;
+    if (titleLine && g.shell.gameRunning) continue;
+    if (c.wasVisible[i]) g.gfx.textObjects[slot].visible = -1;
+  }
+}
+
+void OpenMenu(GameWindow& g, GameMenu& m) {
+  const GameStyle& st = g.settings.style;
+  m.themeIndex = g.settings.themes.themeIndex;
+  m.globalGameScale = st.globalGameScale;
+  m.gravityFile = st.gravityFile;
+  m.gravityOn = st.gravityOn;
+  m.fieldAspect = st.fieldAspect;
+  m.shipScale = st.shipScale;
+  m.junkScale = st.junkScale;
+  m.browsedMode = g.shell.gameRunning ? 0 : std::max<int>(g.shell.chosenModeIndex, 0);
+
+  RemoveHighScores(g);
+  Graphics& x = g.gfx;
+  CreateTextObject(g, m.help, "Select theme", true, 0, true, static_cast<float>(g.platform->canvas.height), 1.5f,
+                   0, kGreen, 0);
+  int16_t above = x.textObjects[x.slotMotd].inUse ? x.slotMotd : -1;
+  for (int r = 0; r < kMenuRows; ++r) {
+    CreateTextObject(g, m.rows[r], MenuRowText(g, m, r), false, -1, false, kRowStart[r], kRowSize[r], 0, kSilver,
+                     r == 0 ? 1 : 0);
+    if (above >= 0) PlaceTextBelow(g, above, m.rows[r]);
+    above = m.rows[r];
+  }
+  PlaySound(g, 10, g.area.playCentreX);
+}
+
+// Acts on the first key down of Up, Right, Down, Left, Enter, Escape; false when none is.
+bool ReadMenuKeys(GameWindow& g, GameMenu& m) {
+  uint8_t* keys = g.players.keyState;
+  g.platform->GetKeyboardState(keys);
+  auto down = [&](int code) { return (keys[code] & 0x80) != 0; };
+  if (down(kKeyUp)) {
+    m.menuRow = m.menuRow == 0 ? kMenuRows - 1 : m.menuRow - 1;
+    PlaySound(g, 4, g.area.playCentreX);
+  } else if (down(kKeyRight)) {
+    MenuNext(g, m, 1);
+  } else if (down(kKeyDown)) {
+    m.menuRow = m.menuRow == kMenuRows - 1 ? 0 : m.menuRow + 1;
+    PlaySound(g, 4, g.area.playCentreX);
+  } else if (down(kKeyLeft)) {
+    MenuNext(g, m, -1);
+  } else if (down(kKeyEnter)) {
+    MenuEnter(g, m);
+  } else if (down(kKeyEscape)) {
+    PlaySound(g, 7, g.area.playCentreX);
+    m.closing = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ShowSelection(GameWindow& g, const GameMenu& m) {
+  SetTextObjectText(g, m.help, MenuHelpText(g, m.menuRow));
+  for (int r = 0; r < kMenuRows; ++r) {
+    TextObject& t = g.gfx.textObjects[m.rows[r]];
+    int16_t mode = r == m.menuRow ? 1 : 0;
+    if (t.colourMode != mode) t.redrawTimer = 51;  // the new colour shows at the next update
+    t.colourMode = mode;
+  }
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char p, unsigned char q) {
+           return std::tolower(p) == std::tolower(q);
+         });
+}
+
+// Ship and junk scales are part of the shapes loaded with the assets, so a
+// GameStyle that changes them needs the reload as well to play as it does from
+// the start.
+bool NeedsReinit(const GameWindow& g, const GameMenu& m) {
+  const GameStyle& st = g.settings.style;
+  return st.gravityOn != m.gravityOn || !SameIgnoringCase(st.gravityFile, m.gravityFile) ||
+         st.globalGameScale != m.globalGameScale || st.fieldAspect != m.fieldAspect || m.displayChanged ||
+         g.settings.themes.themeIndex != m.themeIndex || st.shipScale != m.shipScale ||
+         st.junkScale != m.junkScale;
+}
+
+void WriteThemeNumber(GameWindow& g) {
+  FieldWriter w;
+  WriteIntLine(w, g.settings.themes.themeIndex);
+  SaveFieldFile(w, ResolvePath(g.programFolder, "Theme.txt"));
+}
+
+// The settings load and the asset reload, as at start-up. The running loop
+// (title or game) sees abortGame and ends; the title then comes back with the
+// new assets. The volume chosen in the menu outlives the new theme's zarvo.ini.
+void Reinitialise(GameWindow& g, const GameMenu& m) {
+  ShellState& s = g.shell;
+  s.abortGame = -1;
+  s.gameRunning = 0;
+  DoEvents(g);
+  if (g.settings.themes.themeIndex != m.themeIndex) WriteThemeNumber(g);
+  const int32_t volume = g.settings.ini.soundVolume;
+  LoadSettings(g);
+  g.settings.ini.soundVolume = volume;
+  int16_t result = 0;
+  ReloadAssets(g, result);
+  ResetJunkField(g);
+  ClearEnemies(g);
+  ClearCanvas(g.platform->canvas);
+}
+
+bool CloseMenu(GameWindow& g, GameMenu& m, const CoveredTexts& covered) {
+  for (int16_t& slot : m.rows) RemoveTextObject(g, slot);
+  RemoveTextObject(g, m.help);
+  UncoverTitleTexts(g, covered);
+  ShellState& s = g.shell;
+  if (NeedsReinit(g, m)) Reinitialise(g, m);
+  s.paused = 0;
+  s.menuOpen = 0;
+  s.resumed = -1;  // the time the menu was open does not count for the game below
+  return m.quitRequested;
+}
+
+}  // namespace
+
+bool ShowGameMenu(GameWindow& g) {
+  GameMenu m;
+  CoveredTexts covered = CoverTitleTexts(g);
+  OpenMenu(g, m);
+  int64_t last = g.platform->Milliseconds();
+  for (;;) {
+    DoEvents(g);
+    const int64_t now = g.platform->Milliseconds();
+    // Real time, not game time: colours and lifetimes run on while the game stands.
+    g.area.frameScale = std::min(static_cast<float>(now - last), g.settings.style.frameTimeLimit);
+    m.keyDelay = static_cast<float>(RoundHalfEven(m.keyDelay + g.area.frameScale));
+    if (m.keyDelay > 0) {
+      m.keyDelay = 0;
+      if (ReadMenuKeys(g, m)) {
+        m.keyDelay = -250;  // a held key repeats every 250 ms
+        ShowSelection(g, m);
+      }
+    }
+    UpdateTextObjects(g);
+    if (m.closing) break;
+    last = now;
+  }
+  return CloseMenu(g, m, covered);
+}

@@ -1,0 +1,179 @@
+// The menu's seven rows: their texts, help lines, Left / Right changes and Enter actions.
+#include <algorithm>
+
+#include "common/data_error.h"
+#include "game/frontend/frontend.h"
+#include "game/graphics/graphics.h"
+#include "game/players/controls.h"
+#include "game/players/players.h"
+#include "game/shell/settings.h"
+#include "game/shell/shell.h"
+
+namespace {
+
+enum MenuRow { kRowTheme, kRowStyle, kRowControls, kRowConsole, kRowQuit, kRowVolume, kRowDisplay };
+
+constexpr int32_t kSilentVolume = -10000;  // hundredths of a decibel
+constexpr int32_t kVolumeStep = 500;
+
+// Codes 2 and 1 frame a value Left and Right can change; angle brackets one
+// that cannot change because its list has fewer than two entries.
+std::string Framed(const std::string& value, bool changeable) {
+  return changeable ? "\x02" + value + "\x01" : "<" + value + ">";
+}
+
+int ControlSetLast(const GameWindow& g) { return static_cast<int>(g.players.controlSetFiles.size()) - 1; }
+
+int Wrapped(int index, int step, int last) {
+  index += step;
+  if (index > last) return 0;
+  if (index < 0) return last;
+  return index;
+}
+
+void PlayAtCentre(GameWindow& g, int sound) { PlaySound(g, sound, g.area.playCentreX); }
+
+// The file gives sizes and speeds in virtual units; the ship rules are scaled
+// now, the shapes by the reload at closing when their scales changed. On the
+// title the attract mode's rules apply, as when the title came up.
+void TakeNewGameStyle(GameWindow& g) {
+  ScaleShipRules(g);
+  if (g.shell.gameRunning) return;
+  GameStyle& st = g.settings.style;
+  st.savedScreenShake = st.screenShake;
+  st.savedSlowmoTimeScale = st.slowmoTimeScale;
+  st.screenShake = 0;
+  st.slowmoTimeScale = st.normalTimeScale;
+}
+
+// A file that cannot be read is reported; the GameStyle in force stays.
+void NextGameStyle(GameWindow& g, int step) {
+  Settings& s = g.settings;
+  if (s.styleLast < 1) return;
+  const int16_t previous = s.styleIndex;
+  s.styleIndex = static_cast<int16_t>(Wrapped(s.styleIndex, step, s.styleLast));
+  try {
+    ReadGameStyle(g);
+    TakeNewGameStyle(g);
+  } catch (const DataError& e) {
+    s.styleIndex = previous;
+    ShowMessageBox(g, std::string(e.what()) + "\nThe GameStyle in use is kept.", "zarvo", BoxButtons::Ok,
+                   BoxIcon::Exclamation);
+  }
+}
+
+void NextControlSet(GameWindow& g, int step) {
+  PlayersState& ps = g.players;
+  if (ControlSetLast(g) < 1) return;
+  const int16_t previous = ps.controlSetIndex;
+  ps.controlSetIndex = static_cast<int16_t>(Wrapped(ps.controlSetIndex, step, ControlSetLast(g)));
+  if (!ReadControlSetKeeping(g)) ps.controlSetIndex = previous;
+  NoteNamesInUse(g);
+}
+
+}  // namespace
+
+std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row) {
+  const Settings& s = g.settings;
+  switch (row) {
+    case kRowTheme:
+      if (s.themes.themeLast < 1) return "<No themes>";
+      return Framed(s.themes.themeNames[s.themes.themeIndex], true);
+    case kRowStyle: return Framed(s.style.styleName, s.styleLast >= 1);
+    case kRowControls: return Framed(g.players.controlSetName, ControlSetLast(g) >= 1);
+    case kRowConsole: return "Console";
+    case kRowQuit: return "Quit";
+    case kRowVolume: return "Volume " + std::to_string((s.ini.soundVolume - kSilentVolume) / 100) + "%";
+    default: {
+      if (g.shell.gameRunning) return "Game Over";
+      const auto& list = g.shell.modeList;
+      if (m.browsedMode < 0 || m.browsedMode >= static_cast<int>(list.size())) return g.shell.chosenMode.text;
+      return list[m.browsedMode].text;
+    }
+  }
+}
+
+std::string MenuHelpText(const GameWindow& g, int row) {
+  switch (row) {
+    case kRowTheme: return "select theme";
+    case kRowStyle: return "select GameStyle";
+    case kRowControls: return "select control set";
+    case kRowConsole: return "open the console";
+    case kRowQuit: return "return to the desktop";
+    case kRowVolume: return "set the sound volume";
+    default: return g.shell.gameRunning ? "return to demo - insert coins" : "select res then hit enter";
+  }
+}
+
+void SetMenuRowText(GameWindow& g, GameMenu& m, int row) {
+  const int16_t slot = m.rows[row];
+  const TextObject& t = g.gfx.textObjects[slot];
+  LayoutTextObject(g, slot, MenuRowText(g, m, row), true, false, -1, true, static_cast<float>(t.y), -1);
+}
+
+void MenuNext(GameWindow& g, GameMenu& m, int step) {
+  Settings& s = g.settings;
+  switch (m.menuRow) {
+    case kRowTheme:
+      if (s.themes.themeLast <= 0) return;
+      s.themes.themeIndex = static_cast<int16_t>(Wrapped(s.themes.themeIndex, step, s.themes.themeLast));
+      PlayAtCentre(g, 5);
+      break;
+    case kRowStyle:
+      if (s.styleLast < 1) return;
+      NextGameStyle(g, step);
+      PlayAtCentre(g, 5);
+      break;
+    case kRowControls:
+      if (ControlSetLast(g) < 1) return;
+      NextControlSet(g, step);
+      PlayAtCentre(g, 5);
+      break;
+    case kRowVolume: {
+      int32_t& volume = s.ini.soundVolume;
+      if (step > 0 ? volume >= 0 : volume <= kSilentVolume) return;
+      volume = std::clamp(volume + step * kVolumeStep, kSilentVolume, 0);
+      PlayAtCentre(g, static_cast<int>(Rnd(g) * 11) + 14);  // a collision or junk sound as a sample
+      break;
+    }
+    case kRowDisplay: {
+      const int last = static_cast<int>(g.shell.modeList.size()) - 1;
+      if (last < 0) return;
+      m.browsedMode = Wrapped(m.browsedMode, step, last);
+      break;
+    }
+    default: return;
+  }
+  SetMenuRowText(g, m, m.menuRow);
+}
+
+void MenuEnter(GameWindow& g, GameMenu& m) {
+  ShellState& s = g.shell;
+  switch (m.menuRow) {
+    case kRowTheme:
+    case kRowStyle:
+    case kRowControls: PlayAtCentre(g, 7); break;
+    case kRowConsole:
+      RunConsole(g);
+      s.menuOpen = -1;  // the console cleared it; the menu is still closing
+      break;
+    case kRowQuit: m.quitRequested = true; break;
+    case kRowVolume: return;
+    default:
+      if (s.gameRunning) {
+        s.gameOverCountdown = 100;  // game ms until the running game ends
+        PlayAtCentre(g, 8);
+      } else {
+        if (m.browsedMode < 0 || m.browsedMode >= static_cast<int>(s.modeList.size())) return;
+        const ModeEntry& mode = s.modeList[m.browsedMode];
+        SetDisplayMode(g, mode.width, mode.height, mode.bits);
+        s.chosenModeIndex = static_cast<int16_t>(m.browsedMode);
+        s.chosenMode = mode;
+        g.platform->KeepWindowOnTop();
+        m.displayChanged = true;
+        PlayAtCentre(g, 7);
+      }
+      break;
+  }
+  m.closing = true;
+}
