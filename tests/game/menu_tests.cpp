@@ -214,13 +214,22 @@ TEST(Console, CommandTable) {
       {{"explode 51"}, "NO EXPLOSION"},
       {{"explode"}, "NO EXPLOSION"},
       {{"nonsense 5"}, ""},
-      {{"enemy 0"}, "NO ENEMY SHIPS"},
+      {{"enemy 0"}, ""},  // spawned, below
   };
   for (const Case& c : cases) {
     Started t;
     for (const std::string& line : c.lines) ExecuteConsoleCommand(t.g, line);
     EXPECT_EQ(LastReply(t.g), c.reply) << c.lines.back();
   }
+  // "enemy N" brings in an enemy ship of kind N; with no kinds loaded it says so.
+  Started t;
+  ExecuteConsoleCommand(t.g, "enemy 1");
+  int active = 0;
+  for (const EnemyShip& e : t.g.world.enemies.enemies) active += e.active ? 1 : 0;
+  EXPECT_EQ(active, 1);
+  t.g.world.enemies.lastEnemyType = -1;
+  ExecuteConsoleCommand(t.g, "enemy 0");
+  EXPECT_EQ(LastReply(t.g), "NO ENEMY SHIPS");
 }
 
 int FloatingPickups(const GameWindow& g, int type) {
