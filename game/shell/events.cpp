@@ -1,5 +1,7 @@
 // Pending window events: one pass shows the canvas, reads input and hands each
 // key-down event to the key handler, which may run a whole nested loop.
+#include <cstdio>
+
 #include "game/shell/shell.h"
 
 void DoEvents(GameWindow& g) {
@@ -11,7 +13,12 @@ void DoEvents(GameWindow& g) {
     else
       g.shell.pendingKeys.push_back(k);
   if (!open) ShutDown(g);  // the window's close button counts as Alt+F4
-  if (g.options.frames > 0 && g.shell.eventPasses >= g.options.frames) ShutDown(g);
+  if (g.options.frames > 0 && g.shell.eventPasses >= g.options.frames) {
+    // Said so that a scripted run can tell that it lasted to its limit.
+    std::fprintf(stderr, "zarvo_V1: ended after %lld event passes (--frames)\n",
+                 static_cast<long long>(g.shell.eventPasses));
+    ShutDown(g);
+  }
   // One key at a time from a shared queue: a key that starts a nested loop
   // leaves the keys after it to that loop's own event passes.
   while (!g.shell.pendingKeys.empty()) {

@@ -27,6 +27,11 @@ if ! wait $pid; then
   grep -v '^\[message box\]' "$work/asan.log" | tail -40 >&2
   exit 1
 fi
+if ! grep -q "ended after $frames event passes" "$work/asan.log"; then
+  echo "soak: the sanitizer run ended before its last frame:" >&2
+  grep -v '^\[message box\]' "$work/asan.log" | tail -20 >&2
+  exit 1
+fi
 end=$(date +%s.%N)
 awk -v f="$frames" -v a="$start" -v b="$end" 'BEGIN { printf "soak: sanitizer build %d frames in %.1f s, %.0f frames/s\n", f, b - a, f / (b - a) }'
 
@@ -39,6 +44,8 @@ while kill -0 $pid 2>/dev/null; do
   sleep 0.2
 done
 wait $pid || { echo "soak: the normal run failed" >&2; tail -20 "$work/normal.log" >&2; exit 1; }
+grep -q "ended after $frames event passes" "$work/normal.log" ||
+  { echo "soak: the normal run ended before its last frame" >&2; tail -20 "$work/normal.log" >&2; exit 1; }
 # Warm-up is the first fifth of the samples; after it the figure may grow by 8 MB at most.
 awk '
   { rss[n++] = $1 }
