@@ -137,7 +137,7 @@ void StartSound(GameWindow& g) {
     s.deviceFailed = -1;
     g.settings.style.soundOn = 0;
     ShowMessageBox(g, std::to_string(kSoundDeviceError) + " " + error +
-                          "\nUnable to start DirectSound. Sounds will be disabled..."
+                          "\nUnable to start the sound system. Sounds will be disabled..."
                           "\nCheck to see that your sound card is properly installed.",
                       "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
     return;

@@ -1,8 +1,10 @@
 // The settings load: themes, zarvo.ini, spree texts, sound names, GameStyle, control set.
+#include "common/data_error.h"
 #include "common/paths.h"
 #include "common/text_fields.h"
 #include "game/players/controls.h"
 #include "game/shell/settings.h"
+#include "game/shell/shell.h"
 
 namespace {
 
@@ -42,13 +44,27 @@ void LoadSettings(GameWindow& g) {
   ListGameStyles(g, programStart ? s.ini.gameStyleName : "");
   ListControlSets(g, programStart ? s.ini.controlSetName : "");
 
+  const GameStyle lastStyle = s.style;
   s.style = GameStyle{};
   g.world.level = 0;
   g.area.fitAspect = 4.0f / 3.0f;
-  SetInitialControls(g);  // players mask, mouse radius, colours, teams, bindings
-
-  ReadControlSet(g);
-  ReadGameStyle(g);
+  if (programStart) {
+    SetInitialControls(g);  // players mask, mouse radius, colours, teams, bindings
+    ReadControlSet(g);
+    ReadGameStyle(g);
+  } else {
+    // A reload from the menu (another theme's Configs folder, empty or broken)
+    // goes on with the controls and rules in force when the new ones cannot be
+    // read; the lists above have already said so for an empty folder.
+    ReadControlSetKeeping(g);
+    try {
+      ReadGameStyle(g);
+    } catch (const DataError& e) {
+      s.style = lastStyle;
+      ShowMessageBox(g, "The GameStyle could not be read:\n" + std::string(e.what()) + "\nThe rules in force are kept.",
+                     "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
+    }
+  }
   SetUpJoysticks(g);
   NoteNamesInUse(g);
 }

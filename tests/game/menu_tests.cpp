@@ -391,3 +391,24 @@ TEST(Program, MenuConsoleAndQuitEndToEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Menu, AReloadWithAnEmptyConfigsFolderKeepsTheRulesAndControlsInForce) {
+  Started t;
+  GameWindow& g = t.g;
+  g.settings.style.startLives = 7;
+  g.players.players[0].keyLeft = 65;
+  for (const std::string& name : ListDirectorySorted(t.folder / "Configs", "*"))
+    std::filesystem::remove(t.folder / ("Configs/" + name));
+  t.platform->messageBoxes.clear();
+  LoadSettings(g);  // as the menu's re-initialisation does
+  EXPECT_EQ(g.settings.style.startLives, 7);
+  EXPECT_EQ(g.players.players[0].keyLeft, 65);
+  std::string boxes;
+  for (const std::string& b : t.platform->messageBoxes) boxes += b + "\n";
+  EXPECT_NE(boxes.find("No config files"), std::string::npos) << boxes;
+  EXPECT_NE(boxes.find("The rules in force are kept"), std::string::npos) << boxes;
+}
+
+}  // namespace
