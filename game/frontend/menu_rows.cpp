@@ -107,6 +107,7 @@ std::string MenuHelpText(const GameWindow& g, int row) {
 
 void SetMenuRowText(GameWindow& g, GameMenu& m, int row) {
   const int16_t slot = m.rows[row];
+  if (slot < 0 || slot >= kMaxTextObjects) return;  // the row's text is not on screen
   const TextObject& t = g.gfx.textObjects[slot];
   LayoutTextObject(g, slot, MenuRowText(g, m, row), true, false, -1, true, static_cast<float>(t.y), -1);
 }
