@@ -15,23 +15,6 @@ namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF;
 
-// Once per game second: the blink and the game clock, as in the standard game.
-void RaceSecond(GameWindow& g) {
-  ShellState& s = g.shell;
-  const GameStyle& st = g.settings.style;
-  const int16_t clockSlot = g.gfx.slotClock;
-  s.blinkPhase = static_cast<int16_t>(~s.blinkPhase);
-  if (st.gameTimeLimit < 1) {
-    ++s.gameClock;
-    SetTextObjectText(g, clockSlot, FormatClock(s.gameClock));
-    return;
-  }
-  --s.gameClock;
-  SetTextObjectText(g, clockSlot, ClockText(s.gameClock));
-  if (s.gameClock <= 10) g.gfx.textObjects[clockSlot].colourMode = 1;
-  if (s.gameClock < 1 && s.gameOverCountdown < 0) AnnounceWinner(g);
-}
-
 void ReadRaceInput(GameWindow& g) {
   ReadKeyboardState(g);
   for (int p = 0; p < kMaxPlayers; ++p) {
@@ -131,7 +114,7 @@ void RaceLoop(GameWindow& g) {
       r.secondAccumulator += g.area.frameScale;
       if (r.secondAccumulator >= 1000) {
         r.secondAccumulator -= 1000;
-        RaceSecond(g);
+        TickGameClock(g);  // the blink and the clock, as in the standard game
       }
       if (st.showFramerate) ShowFrameRate(g, rate);
       RaceFrame(g);

@@ -79,16 +79,12 @@ std::string ClockText(int32_t seconds) {
   return std::to_string(std::max<int32_t>(seconds, 0));
 }
 
-// Once per game second: the blink, free pickups and the clock.
-static void GameSecond(GameWindow& g, int16_t& freePickupCounter) {
+// Once per game second of a game or a race: the blink and the clock.
+void TickGameClock(GameWindow& g) {
   ShellState& s = g.shell;
   const GameStyle& st = g.settings.style;
-  int16_t clockSlot = g.gfx.slotClock;
+  const int16_t clockSlot = g.gfx.slotClock;
   s.blinkPhase = static_cast<int16_t>(~s.blinkPhase);
-  if (--freePickupCounter < 1) {
-    freePickupCounter = st.freePickupInterval;
-    SpawnFreePickup(g);
-  }
   if (st.gameTimeLimit < 1) {
     ++s.gameClock;
     SetTextObjectText(g, clockSlot, FormatClock(s.gameClock));
@@ -98,6 +94,15 @@ static void GameSecond(GameWindow& g, int16_t& freePickupCounter) {
   SetTextObjectText(g, clockSlot, ClockText(s.gameClock));
   if (s.gameClock <= 10) g.gfx.textObjects[clockSlot].colourMode = 1;
   if (s.gameClock < 1 && s.gameOverCountdown < 0) AnnounceWinner(g);
+}
+
+// Once per game second of the standard game: free pickups, then the blink and the clock.
+static void GameSecond(GameWindow& g, int16_t& freePickupCounter) {
+  if (--freePickupCounter < 1) {
+    freePickupCounter = g.settings.style.freePickupInterval;
+    SpawnFreePickup(g);
+  }
+  TickGameClock(g);
 }
 
 // Frame time and frames per second in the middle of the play area.
