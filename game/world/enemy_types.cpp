@@ -84,14 +84,7 @@ void ReadEnemyFile(GameWindow& g, const std::string& fileName, int k) {
   const std::string weaponFile = ReadStringField(r);
   const int weaponField = r.fieldNumber;
 
-  double radius = 0;
-  for (int j = 0; j <= t.closeIndex; ++j) {
-    CanvasPoint& v = t.vertices[j];
-    v.x = RoundHalfEven(static_cast<double>(t.scale) * v.x);
-    v.y = RoundHalfEven(static_cast<double>(t.scale) * v.y);
-    radius = std::max(radius, std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y));
-  }
-  t.radius = static_cast<float>(radius + 2);
+  t.radius = ScaleOutline(t.vertices, t.closeIndex, t.scale);
   t.weapon = AppendEnemyWeapon(g, path, weaponField, weaponFile);
   en.enemyTypes[k] = t;
 }

@@ -1,4 +1,8 @@
-// Segment tests shared by collisions, spawning and races.
+// Segment tests shared by collisions, spawning and races; outline scaling of junk and enemy kinds.
+#include <algorithm>
+#include <cmath>
+
+#include "common/rounding.h"
 #include "game/world/world.h"
 
 // Proper crossing of the open segments AB and CD: touching at an end point or
@@ -21,4 +25,15 @@ bool SegmentsCross(float ax, float ay, float bx, float by, float cx, float cy, f
   px = ax + t * (bx - ax);
   py = ay + t * (by - ay);
   return true;
+}
+
+float ScaleOutline(CanvasPoint* points, int last, float scale) {
+  double radius = 0;
+  for (int j = 0; j <= last; ++j) {
+    CanvasPoint& v = points[j];
+    v.x = RoundHalfEven(static_cast<double>(scale) * v.x);
+    v.y = RoundHalfEven(static_cast<double>(scale) * v.y);
+    radius = std::max(radius, std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y));
+  }
+  return static_cast<float>(radius + 2);
 }

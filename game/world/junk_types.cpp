@@ -54,14 +54,7 @@ std::string ReadJunkFile(GameWindow& g, const std::string& fileName, int index, 
   // A position past the table names no record; keep it one that cannot match.
   t.parentType = static_cast<int16_t>(std::min<int32_t>(firstIndex + position, INT16_MAX));
 
-  double radius = 0;
-  for (int j = 0; j <= t.closeIndex; ++j) {
-    CanvasPoint& v = t.vertices[j];
-    v.x = RoundHalfEven(static_cast<double>(t.scale) * v.x);
-    v.y = RoundHalfEven(static_cast<double>(t.scale) * v.y);
-    radius = std::max(radius, std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y));
-  }
-  t.radius = static_cast<float>(radius + 2);
+  t.radius = ScaleOutline(t.vertices, t.closeIndex, t.scale);
   t.spawnOffsetX *= t.scale;
   t.spawnOffsetY *= t.scale;
   return next;

@@ -11,6 +11,9 @@ bool SegmentsCrossTest(float ax, float ay, float bx, float by, float cx, float c
 // The same test giving the crossing point (p stays unchanged when they do not cross).
 bool SegmentsCross(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy, float& px,
                    float& py);
+// Multiplies outline points 0..last by an object's own scale (halves to even) and
+// returns its radius: the farthest point's distance from the centre plus 2.
+float ScaleOutline(CanvasPoint* points, int last, float scale);
 
 // What the collision tests need of an enemy ship slot.
 struct CollisionBox {
