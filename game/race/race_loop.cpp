@@ -20,14 +20,10 @@ void ReadRaceInput(GameWindow& g) {
   for (int p = 0; p < kMaxPlayers; ++p) {
     const Player& s = g.players.players[p];
     if (!s.joined) continue;
-    if (s.controlType == kControlKeyboard)
-      ReadKeyboard(g, p);
-    else if (s.controlType == kControlJoystick)
-      ReadJoystick(g, p);
-    else if (s.controlType == kControlMouse)
-      ReadMouse(g, p);
-    else if (s.controlType == kControlRacer && g.race.racers[p].isComputer)
+    if (s.controlType == kControlRacer && g.race.racers[p].isComputer)
       DriveComputerRacer(g, p);
+    else
+      ReadPlayerDevice(g, p);
   }
 }
 

@@ -121,18 +121,20 @@ void ShowFrameRate(GameWindow& g, FrameRateDisplay& d) {
   if (d.fpsSlot >= 0) PlaceTextBelow(g, d.fpsSlot, d.timeSlot);
 }
 
+void ReadPlayerDevice(GameWindow& g, int p) {
+  const int16_t type = g.players.players[p].controlType;
+  if (type == kControlKeyboard)
+    ReadKeyboard(g, p);
+  else if (type == kControlMouse)
+    ReadMouse(g, p);
+  else if (type == kControlJoystick)
+    ReadJoystick(g, p);
+}
+
 static void ReadPlayerInput(GameWindow& g) {
   ReadKeyboardState(g);
-  for (int p = 0; p < kMaxPlayers; ++p) {
-    const Player& s = g.players.players[p];
-    if (!s.joined) continue;
-    if (s.controlType == kControlKeyboard)
-      ReadKeyboard(g, p);
-    else if (s.controlType == kControlMouse)
-      ReadMouse(g, p);
-    else if (s.controlType == kControlJoystick)
-      ReadJoystick(g, p);
-  }
+  for (int p = 0; p < kMaxPlayers; ++p)
+    if (g.players.players[p].joined) ReadPlayerDevice(g, p);
 }
 
 // The world's part of a standard frame, after the input is read and before
