@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One command for everything: ./zarvo.sh play [game options] | test | build | bench
+# One command for everything: ./zarvo.sh play [game options] | test | build | bench | options | controls | ...
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -86,6 +86,15 @@ case "$cmd" in
     sanitizer_env
     "$ROOT/tools/soak/soak.sh" "$ROOT/build-asan" "$BUILD" "${1:-100000}"
     ;;
+  options|controls)
+    build
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "zarvo: no display available; the editors need a desktop (or run them under xvfb-run)." >&2
+      exit 1
+    fi
+    cd "$BUILD/zarvo"
+    if [ "$cmd" = options ]; then exec ./zarvoOptions "$@"; else exec ./zarvoControls "$@"; fi
+    ;;
   bench)
     build
     export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -93,6 +102,7 @@ case "$cmd" in
     ;;
   *)
     echo "usage: ./zarvo.sh play [game options] | test [ctest options] | build | bench [names]" >&2
+    echo "       ./zarvo.sh options | controls    (the GameStyle and control-set editors)" >&2
     echo "       ./zarvo.sh test-asan [ctest options] | fuzz [SECONDS [targets]] | soak [FRAMES]" >&2
     exit 2
     ;;
