@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for SECONDS each, two at a time, with
+# Runs every fuzz target of a fuzz build for SECONDS each, two at a time (FUZZ_JOBS), with
 # its corpus seeded from data/ and the regression inputs in fuzz/regressions.
 # Any finding (crash, sanitizer report, hang over 1 s, over 2 GB) fails the run
 # and leaves its reproducer in BUILD/crashes/.
@@ -43,7 +43,7 @@ run_one() {
 export -f run_one
 export build seconds here root
 
-printf '%s\n' "${targets[@]}" | xargs -P 2 -I{} bash -c 'run_one {}'
+printf '%s\n' "${targets[@]}" | xargs -P "${FUZZ_JOBS:-2}" -I{} bash -c 'run_one {}'
 status=$?
 rm -rf /tmp/zarvo-fuzz-*  # scratch folders of processes that ended on a finding
 exit $status
