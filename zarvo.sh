@@ -103,6 +103,7 @@ case "$cmd" in
   manual-shots)
     build
     "$ROOT/tools/manual/screenshots.sh" "$BUILD/zarvo/zarvo_V1" "$ROOT/data/_manual/images"
+    "$ROOT/tools/manual/icon.sh" "$ROOT/data/zarvo.png"
     ;;
   bench)
     build
