@@ -98,7 +98,7 @@ case "$cmd" in
   dist)
     build
     cmake --build "$BUILD" --target dist_archive
-    ls "$BUILD"/zarvo-*-linux-x86_64.tar.gz
+    ls -t "$BUILD"/zarvo-*.tar.gz | head -n 1
     ;;
   manual-shots)
     build
