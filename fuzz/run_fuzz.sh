@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for SECONDS each, two at a time (FUZZ_JOBS), with
 # its corpus seeded from data/ and the regression inputs in fuzz/regressions.
-# Any finding (crash, sanitizer report, hang over 1 s, over 2 GB) fails the run
+# Any finding (crash, sanitizer report, hang over 1 s (FUZZ_TIMEOUT: more on a
+# machine too loaded to give a target the processor every second), over 2 GB) fails the run
 # and leaves its reproducer in BUILD/crashes/.
 # usage: run_fuzz.sh BUILD SECONDS [TARGET...]
 set -uo pipefail
@@ -25,7 +26,7 @@ run_one() {
   [ -d "$here/regressions/$t" ] && seeds+=("$here/regressions/$t")
   local dict="$here/dicts/$t.dict"
   [ -f "$dict" ] || dict="$here/dicts/fields.dict"
-  "$build/fuzz/$t" "$corpus" "${seeds[@]}" -dict="$dict" -max_total_time="$seconds" -timeout=1 \
+  "$build/fuzz/$t" "$corpus" "${seeds[@]}" -dict="$dict" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-1}" \
     -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/crashes/$t-" \
     > "$build/logs/$t.log" 2>&1
   local code=$?
