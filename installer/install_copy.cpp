@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <unistd.h>
 
 #include "common/atomic_file.h"
@@ -116,6 +117,7 @@ CopyResult CopyGameFiles(const QString& setupFolder, const QString& installFolde
   std::string earlierText;
   ReadWholeFile(QFile::encodeName(manifestPath).toStdString(), earlierText);
   const InstallManifest earlier = ParseManifest(earlierText);
+  std::map<std::string, std::string> recorded = earlier.shipped;  // also what this run put in place
   ManifestWriter record;
   if (!WithRetry(observer, manifestPath, [&]() -> QString {
         if (OpenManifest(record, QFile::encodeName(manifestPath).toStdString(), earlier)) return "";
@@ -134,7 +136,9 @@ CopyResult CopyGameFiles(const QString& setupFolder, const QString& installFolde
       if (!WithRetry(observer, target, [&]() -> QString {
             QString reason;
             if (!CopyFileReplacing(installerProgram, target, reason)) return reason;
-            RecordShipped(record, "zarvoInstaller", FileSha256(target).toStdString());
+            std::string sha = FileSha256(target).toStdString();
+            RecordShipped(record, "zarvoInstaller", sha);
+            recorded["zarvoInstaller"] = sha;
             return "";
           }))
         return stop(target);
@@ -174,8 +178,8 @@ CopyResult CopyGameFiles(const QString& setupFolder, const QString& installFolde
           RecordShipped(record, entry, sourceHash.toStdString());
           return "";
         }
-        auto recorded = earlier.shipped.find(entry);
-        if (recorded == earlier.shipped.end() || Q(recorded->second) != targetHash) {
+        auto shipped = recorded.find(entry);
+        if (shipped == recorded.end() || Q(shipped->second) != targetHash) {
           result.kept << Q(entry);
           return "";
         }

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <cstdio>
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
 
   QString source = options.isSet("source") ? options.value("source") : QCoreApplication::applicationDirPath();
   Backdrop backdrop;
+  backdrop.setGeometry(backdrop.screen()->geometry());  // also without a window manager
   backdrop.showFullScreen();
   QCoreApplication::processEvents();
   InstallWizard wizard(DesktopInstallerSetup(source, QCoreApplication::applicationFilePath()), &backdrop);

@@ -57,7 +57,7 @@ QString MergedMenusFolder() {
 QString ExecArgument(const QString& argument) {
   static const QString plain =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./:=+,@";
-  bool needsQuotes = argument.isEmpty();
+  bool needsQuotes = argument.isEmpty() || argument.contains('/');
   for (QChar c : argument)
     if (!plain.contains(c)) needsQuotes = true;
   QString out = argument;

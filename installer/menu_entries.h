@@ -19,7 +19,7 @@ QString ApplicationsFolder();
 QString DesktopDirectoriesFolder();
 QString MergedMenusFolder();
 
-// One Exec= argument: quoted when it holds anything but plain characters, with
+// One Exec= argument: quoted when it is a path or holds anything but plain characters, with
 // the quoting and escaping rules of desktop entries ('%' doubled, '\\' escaped twice).
 QString ExecArgument(const QString& argument);
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -67,15 +68,17 @@ InstallWizard::InstallWizard(InstallerSetup setup, QWidget* owner)
   // folder, since the game writes its settings and scores beside itself.
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
     if (volume.isValid() && volume.isReady()) Drive1->addItem(volume.rootPath());
-  QString start = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (!QFileInfo(start).isDir()) start = QDir::homePath();
-  QString drive = QStorageInfo(start).rootPath();
+  const QString start = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  QString shown = start;  // the nearest folder that exists, for the folder list
+  while (!QFileInfo(shown).isDir() && QFileInfo(shown).absolutePath() != shown) shown = QFileInfo(shown).absolutePath();
+  QString drive = QStorageInfo(shown).rootPath();
   if (Drive1->findText(drive) < 0) Drive1->addItem(drive);
   Drive1->setCurrentIndex(Drive1->findText(drive));
   folders_->setRootPath(drive);
   Dir1->setRootIndex(folders_->index(drive));
   connect(Drive1, &QComboBox::currentIndexChanged, this, &InstallWizard::DriveChanged);
-  SelectFolder(start);
+  SelectFolder(shown);
+  InstDir->setText(start + "/zarvo");  // created by the install when it does not exist yet
   missingLibraries_ = MissingRuntimeLibraries();
   GoToPage(0);
 }
@@ -167,6 +170,9 @@ void InstallWizard::BuildControls() {
   connect(cmdBack, &QPushButton::clicked, this, &InstallWizard::Back);
   connect(cmdCancel, &QPushButton::clicked, this, &InstallWizard::Cancel);
   setFixedSize(620, 460);
+  // Centred on the screen, also where no window manager places dialogs.
+  QRect screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())->geometry();
+  move(screen.center() - rect().center());
 }
 
 QString InstallWizard::installFolder() const {
