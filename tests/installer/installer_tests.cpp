@@ -71,6 +71,7 @@ QString ValidatorProgram() { return QStandardPaths::findExecutable("desktop-file
 class InstallerTests : public QObject {
   Q_OBJECT
  private slots:
+  void init();
   void listEntriesAreNormalisedAndChecked_data();
   void listEntriesAreNormalisedAndChecked();
   void manifestIgnoresEntriesOutsideTheFolder();
@@ -91,6 +92,13 @@ class InstallerTests : public QObject {
   void uninstallKeepsScoresWhenAsked();
   void uninstallRefusesRootAndHome();
 };
+
+// Each test starts without menu entries or a settings record from the one before.
+void InstallerTests::init() {
+  for (const QString& folder : {ApplicationsFolder(), DesktopDirectoriesFolder(), MergedMenusFolder()})
+    QDir(folder).removeRecursively();
+  QSettings("zarvo", "zarvo").remove("Install");
+}
 
 void InstallerTests::listEntriesAreNormalisedAndChecked_data() {
   QTest::addColumn<QString>("list");
