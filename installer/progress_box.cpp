@@ -32,3 +32,18 @@ void ProgressBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawPixmap(0, 0, picture_);
 }
+
+ProgressText::ProgressText(const QString& text, ProgressBox* box) : QLabel(text, box), box_(box) {
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void ProgressText::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int split = box_->filledTo() + 1;
+  painter.setClipRect(0, 0, split, height());
+  painter.setPen(Qt::white);
+  painter.drawText(rect(), alignment(), text());
+  painter.setClipRect(split, 0, width() - split, height());
+  painter.setPen(Qt::black);
+  painter.drawText(rect(), alignment(), text());
+}

@@ -2,6 +2,7 @@
 // has come, with the percentage drawn over it.
 #pragma once
 
+#include <QLabel>
 #include <QPixmap>
 #include <QWidget>
 
@@ -19,4 +20,16 @@ class ProgressBox : public QWidget {
  private:
   QPixmap picture_;
   int filledTo_ = 0;  // pixels
+};
+
+// The percentage over the box: white where the box is filled, black beyond.
+class ProgressText : public QLabel {
+ public:
+  ProgressText(const QString& text, ProgressBox* box);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ProgressBox* box_;
 };

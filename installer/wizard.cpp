@@ -130,11 +130,10 @@ void InstallWizard::BuildControls() {
   fraCopying->setObjectName("fraCopying");
   auto* copying = new QVBoxLayout(fraCopying);
   prg1 = new ProgressBox(fraCopying);
-  lblPrg = new QLabel("0%", prg1);
+  lblPrg = new ProgressText("0%", prg1);
   lblPrg->setObjectName("lblPrg");
   lblPrg->setGeometry(prg1->rect());
   lblPrg->setAlignment(Qt::AlignCenter);
-  lblPrg->setAttribute(Qt::WA_TranslucentBackground);
   copying->addWidget(prg1, 0, Qt::AlignHCenter);
   Label2 = new QLabel("...", fraCopying);
   Label2->setObjectName("Label2");
