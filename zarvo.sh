@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One command for everything: ./zarvo.sh play [game options] | test | build | bench | options | controls | ...
+# One command for everything: ./zarvo.sh play [game options] | test | build | dist | bench | options | controls | ...
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -95,6 +95,16 @@ case "$cmd" in
     cd "$BUILD/zarvo"
     if [ "$cmd" = options ]; then exec ./zarvoOptions "$@"; else exec ./zarvoControls "$@"; fi
     ;;
+  dist)
+    build
+    cmake --build "$BUILD" --target dist_archive
+    ls -t "$BUILD"/zarvo-*.tar.gz | head -n 1
+    ;;
+  manual-shots)
+    build
+    "$ROOT/tools/manual/screenshots.sh" "$BUILD/zarvo/zarvo_V1" "$ROOT/data/_manual/images"
+    "$ROOT/tools/manual/icon.sh" "$ROOT/data/zarvo.png"
+    ;;
   bench)
     build
     export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -102,6 +112,7 @@ case "$cmd" in
     ;;
   *)
     echo "usage: ./zarvo.sh play [game options] | test [ctest options] | build | bench [names]" >&2
+    echo "       ./zarvo.sh dist | manual-shots    (the distribution folder and archive; the manual's screenshots)" >&2
     echo "       ./zarvo.sh options | controls    (the GameStyle and control-set editors)" >&2
     echo "       ./zarvo.sh test-asan [ctest options] | fuzz [SECONDS [targets]] | soak [FRAMES]" >&2
     exit 2
