@@ -75,14 +75,15 @@ QString ExecArgument(const QString& argument) {
 
 QList<MenuShortcut> ShortcutsFor(const QString& installFolder, const QString& homePage) {
   const QString manual = QUrl::fromLocalFile(installFolder + "/_manual/zarvo.html").toString(QUrl::FullyEncoded);
+  const QString icon = QFileInfo::exists(installFolder + "/zarvo.png") ? installFolder + "/zarvo.png" : "";
   return {
-      {"zarvo-play.desktop", "Play zarvo", {installFolder + "/zarvo_V1"}, installFolder},
-      {"zarvo-controls.desktop", "Setup Controllers", {installFolder + "/zarvoControls"}, installFolder},
-      {"zarvo-options.desktop", "zarvo Options", {installFolder + "/zarvoOptions"}, installFolder},
-      {"zarvo-website.desktop", "zarvo Website", {"xdg-open", homePage}, ""},
-      {"zarvo-manual.desktop", "zarvo Manual", {"xdg-open", manual}, ""},
+      {"zarvo-play.desktop", "Play zarvo", {installFolder + "/zarvo_V1"}, installFolder, icon},
+      {"zarvo-controls.desktop", "Setup Controllers", {installFolder + "/zarvoControls"}, installFolder, icon},
+      {"zarvo-options.desktop", "zarvo Options", {installFolder + "/zarvoOptions"}, installFolder, icon},
+      {"zarvo-website.desktop", "zarvo Website", {"xdg-open", homePage}, "", icon},
+      {"zarvo-manual.desktop", "zarvo Manual", {"xdg-open", manual}, "", icon},
       {"zarvo-uninstall.desktop", "Uninstall zarvo",
-       {installFolder + "/zarvoInstaller", "--uninstall", "--folder", installFolder}, installFolder},
+       {installFolder + "/zarvoInstaller", "--uninstall", "--folder", installFolder}, installFolder, icon},
   };
 }
 
@@ -92,6 +93,7 @@ QString DesktopEntryText(const MenuShortcut& s) {
   QString text = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + EscapeValue(s.caption) +
                  "\nExec=" + EscapeValue(exec.join(' ')) + "\n";
   if (!s.workFolder.isEmpty()) text += "Path=" + EscapeValue(s.workFolder) + "\n";
+  if (!s.icon.isEmpty()) text += "Icon=" + EscapeValue(s.icon) + "\n";
   text += "Terminal=false\nCategories=Game;ArcadeGame;\n";
   return text;
 }

@@ -12,6 +12,7 @@ struct MenuShortcut {
   QString caption;    // "Play zarvo"
   QStringList exec;   // program and arguments, unquoted
   QString workFolder; // Path=, empty for none
+  QString icon;       // Icon=, an absolute file; empty for none
 };
 
 // The user's folders for desktop entries, directory entries and merged menus.

@@ -315,6 +315,7 @@ void InstallerTests::installsTheDistributionAndStartsTheGame() {
   QString source = ZARVO_DIST_DIR;
   if (!QFileInfo::exists(source + "/zarvoFileList.txt"))
     source = DistributionFromProgramFolder(ZARVO_PROGRAM_DIR, NewFolder("dist from program folder"));
+  qInfo("installing from %s", qPrintable(source));
   QString parent = NewFolder("player's games");  // a blank and a quote in the path
   QString folder = parent + "/zarvo";
   ScriptedSetup script;
@@ -349,6 +350,7 @@ void InstallerTests::installsTheDistributionAndStartsTheGame() {
   QVERIFY2(play.contains("Exec=" + ExecArgument(folder + "/zarvo_V1").replace("\\", "\\\\") + "\n"), qPrintable(play));
   QVERIFY(play.contains("Exec=\""));
   QVERIFY(play.contains("Path=" + folder + "\n"));
+  if (QFileInfo::exists(source + "/zarvoSetup/zarvo.png")) QVERIFY(play.contains("Icon=" + folder + "/zarvo.png\n"));
   QVERIFY(QString(ReadFile(apps + "/zarvo-uninstall.desktop")).contains("--uninstall --folder \""));
   QVERIFY(QString(ReadFile(MergedMenusFolder() + "/zarvo.menu")).contains("<Filename>zarvo-manual.desktop</Filename>"));
   if (!ValidatorProgram().isEmpty()) {
