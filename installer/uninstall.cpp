@@ -51,6 +51,12 @@ UninstallReport Uninstall(const QString& folder, bool keepPlayerFiles) {
 
   auto remove = [&](const QString& path, const QString& shown) {
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return;
+    // A recorded folder since replaced by a link to elsewhere does not lead the removal out.
+    QString parent = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (parent != root && !parent.startsWith(root + "/")) {
+      report.failures << shown + ": lies outside the install folder";
+      return;
+    }
     if (QFile::remove(path)) ++report.filesRemoved;
     else report.failures << shown + ": cannot be removed";
   };

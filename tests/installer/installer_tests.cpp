@@ -91,6 +91,7 @@ class InstallerTests : public QObject {
   void installingAgainKeepsThePlayersFiles();
   void uninstallKeepsScoresWhenAsked();
   void uninstallRefusesRootAndHome();
+  void uninstallStaysInsideTheFolder();
 };
 
 // Each test starts without menu entries or a settings record from the one before.
@@ -590,6 +591,23 @@ void InstallerTests::uninstallRefusesRootAndHome() {
   QVERIFY(QFileInfo::exists(home + "/keep-me.txt"));
   QFile::remove(home + "/" + kManifestName);
   QFile::remove(home + "/keep-me.txt");
+}
+
+void InstallerTests::uninstallStaysInsideTheFolder() {
+  QString source = SmallDistribution("link");
+  QString folder = NewFolder("link target") + "/zarvo";
+  ScriptedSetup script;
+  InstallWizard wizard(script.Make(source));
+  InstallTo(wizard, folder);
+  QCOMPARE(wizard.page(), 6);
+  // The recorded Configs folder is now a link to a folder the installer never made.
+  QString elsewhere = NewFolder("elsewhere");
+  WriteFile(elsewhere + "/Default.cfg", "not the installer's\n");
+  QVERIFY(QDir(folder + "/Configs").removeRecursively());
+  QVERIFY(QFile::link(elsewhere, folder + "/Configs"));
+  UninstallReport report = Uninstall(folder, false);
+  QCOMPARE(ReadFile(elsewhere + "/Default.cfg"), QByteArray("not the installer's\n"));
+  QCOMPARE(report.failures, QStringList{"Configs/Default.cfg: lies outside the install folder"});
 }
 
 int main(int argc, char** argv) {
