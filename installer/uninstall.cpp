@@ -16,6 +16,12 @@ namespace {
 const char* const kGameWrittenNames[] = {"zarvo.ini", "HighScores.txt", "resolution.txt",
                                          "Theme.txt", "crashlog.txt", ".zarvo.lock"};
 
+// The crash report and a stale lock are no settings: they go even when the player keeps files.
+bool IsScratchName(const std::string& relative) {
+  std::string name = relative.substr(relative.find_last_of('/') + 1);
+  return name == "crashlog.txt" || name == ".zarvo.lock";
+}
+
 int Depth(const std::string& relative) {
   return relative == "." ? 0 : 1 + static_cast<int>(std::count(relative.begin(), relative.end(), '/'));
 }
@@ -90,7 +96,7 @@ UninstallReport Uninstall(const QString& folder, bool keepPlayerFiles) {
     }
   for (const std::string& entry : written) {
     QString relative = QString::fromStdString(entry);
-    if (keepPlayerFiles) {
+    if (keepPlayerFiles && !IsScratchName(entry)) {
       if (QFileInfo(root + "/" + relative).isFile()) {
         report.kept << relative;
         left.gameWritten.insert(entry);
@@ -133,7 +139,7 @@ QString UninstallReportText(const QString& folder, const UninstallReport& report
                      .arg(report.menuEntriesRemoved);
   if (!report.kept.isEmpty()) text += "\nKept, as you asked: " + report.kept.join(", ") + ".";
   if (!report.leftFolders.isEmpty())
-    text += "\nLeft because they hold other files: " + report.leftFolders.join(", ") + ".";
+    text += "\nLeft because they still hold files: " + report.leftFolders.join(", ") + ".";
   if (!report.failures.isEmpty()) text += "\nCould not be removed: " + report.failures.join(", ") + ".";
   return text;
 }

@@ -546,6 +546,8 @@ void InstallerTests::uninstallKeepsScoresWhenAsked() {
   WriteFile(folder + "/resolution.txt", "1920\n");
   WriteFile(folder + "/Configs/Default.cfg", "player's rules\n");
   WriteFile(folder + "/Configs/Mine.cfg", "player's own GameStyle\n");
+  WriteFile(folder + "/.zarvo.lock", "");  // left by a game that did not end cleanly
+  WriteFile(folder + "/crashlog.txt", "crash\n");
 
   UninstallReport keep = Uninstall(folder, true);
   QCOMPARE(keep.kept, (QStringList{"Configs/Default.cfg", "HighScores.txt", "Neon/HighScores.txt", "Neon/zarvo.ini",
@@ -564,7 +566,7 @@ void InstallerTests::uninstallKeepsScoresWhenAsked() {
   QCOMPARE(FilesBelow(folder), QStringList{"Configs/Mine.cfg"});
   QCOMPARE(all.leftFolders, (QStringList{"Configs", folder}));
   QVERIFY(!QFileInfo::exists(folder + "/Neon"));
-  QVERIFY(UninstallReportText(folder, all).contains("Left because they hold other files: Configs"));
+  QVERIFY(UninstallReportText(folder, all).contains("Left because they still hold files: Configs"));
 }
 
 void InstallerTests::uninstallRefusesRootAndHome() {
