@@ -366,7 +366,6 @@ void InstallerTests::installsTheDistributionAndStartsTheGame() {
   // Finish starts the installed game; here it runs headless for five frames.
   Button(wizard, "cmdNext")->click();
   Button(wizard, "cmdNext")->click();
-  InstallerSetup started = script.Make(source);
   QString program, workFolder;
   Button(wizard, "cmdNext")->click();
   QCOMPARE(script.started.size(), 1);
