@@ -451,6 +451,15 @@ void OptionsTests::everyPageRenders() {
   QVERIFY(QTest::qWaitForWindowActive(w.get()));
   w->txtO[25]->setFocus();
   QTRY_COMPARE(w->txtO[25]->selectedText(), w->txtO[25]->text());
+
+  // Tab runs down the shown page, then to the right column.
+  QTest::mouseClick(w->tabButton[0], Qt::LeftButton);
+  w->txtO[18]->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), w->txtO[19]);
+  w->chkO[13]->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), w->txtDesc);
 }
 
 int main(int argc, char** argv) {
