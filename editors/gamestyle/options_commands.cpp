@@ -34,7 +34,18 @@ void StartOptionsEditor(OptionsWindow& w) {
   LoadGameStyle(w);
 }
 
+QString DocumentName(const OptionsWindow& w) {
+  return w.fileName.isEmpty() ? QString("Untitled") : QFileInfo(w.fileName).fileName();
+}
+
+bool ConfirmLosingChanges(OptionsWindow& w) {
+  return !w.modified ||
+         ConfirmDiscardOrSave(&w, "zarvo GameStyles", DocumentName(w), [&w] { return SaveGameStyle(w); });
+}
+
 void LoadGameStyle(OptionsWindow& w) {
+  // Loading replaces every field: unsaved changes are offered for saving first.
+  if (!ConfirmLosingChanges(w)) return;
   FileDialogRequest request;
   request.title = "Open zarvo GameStyle";
   request.filter = kFilter;

@@ -2,9 +2,11 @@
 // the right column, built from one table of fields.
 #include "editors/gamestyle/options_window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -158,6 +160,19 @@ QWidget* AddFieldRow(OptionsWindow& w, QWidget* frame, QFormLayout* form, const 
   return control;
 }
 
+// Gives the label columns of two frames one width, so their fields line up.
+void AlignLabelColumns(QFormLayout* a, QFormLayout* b) {
+  int width = 0;
+  std::vector<QWidget*> labels;
+  for (QFormLayout* form : {a, b})
+    for (int row = 0; row < form->rowCount(); ++row)
+      if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item && item->widget()) {
+        labels.push_back(item->widget());
+        width = std::max(width, item->widget()->sizeHint().width());
+      }
+  for (QWidget* label : labels) label->setMinimumWidth(width);
+}
+
 // Builds page `page`; its controls are appended to tabOrder in the order they stand.
 QWidget* BuildPage(OptionsWindow& w, int page, std::vector<QWidget*>& tabOrder) {
   auto* picture = new QWidget(w.pages);
@@ -189,6 +204,7 @@ QWidget* BuildPage(OptionsWindow& w, int page, std::vector<QWidget*>& tabOrder) 
     w.command4->setToolTip("Save these options to zarvo.ini");
     globalForm->addRow(QString(), w.command4);
     tabOrder.push_back(w.command4);
+    AlignLabelColumns(form, globalForm);
   }
   layout->addStretch(1);
   return picture;
@@ -304,8 +320,7 @@ void SetSwatchColour(OptionsWindow& w, int index, uint32_t colour) {
 }
 
 void OptionsWindow::closeEvent(QCloseEvent* event) {
-  const QString name = fileName.isEmpty() ? QString("Untitled") : QFileInfo(fileName).fileName();
-  if (!modified || ConfirmDiscardOrSave(this, "zarvo GameStyles", name, [this] { return SaveGameStyle(*this); }))
+  if (ConfirmLosingChanges(*this))
     event->accept();
   else
     event->ignore();

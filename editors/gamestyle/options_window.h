@@ -71,3 +71,6 @@ bool SaveGameStyle(OptionsWindow& w);       // false when cancelled or failed
 void ShowOptionsHelp(OptionsWindow& w);
 void ApplyGlobalOptionsCommand(OptionsWindow& w);
 void ChooseColour(OptionsWindow& w, int index);
+QString DocumentName(const OptionsWindow& w);  // the file's name, or "Untitled"
+// True when there are no unsaved changes, or the user saved or discarded them.
+bool ConfirmLosingChanges(OptionsWindow& w);

@@ -247,6 +247,22 @@ void OptionsTests::closingWithChangesAsks() {
   QTest::keyClicks(w->txtDesc, "x");
   a.button = [](const QString&) { return QMessageBox::Discard; };
   QVERIFY(w->close());
+
+  // Loading over unsaved changes asks too; Cancel keeps them and opens no dialog.
+  w->show();
+  QTest::keyClicks(w->txtO[22], "1");
+  const QString edited = w->txtO[22]->text();
+  a.boxes.clear();
+  a.button = [](const QString&) { return QMessageBox::Cancel; };
+  const int dialogs = a.requests.size();
+  LoadGameStyle(*w);
+  QCOMPARE(a.boxes.size(), 1);
+  QCOMPARE(a.requests.size(), dialogs);
+  QCOMPARE(w->txtO[22]->text(), edited);
+  a.button = [](const QString&) { return QMessageBox::Discard; };
+  LoadThroughWindow(*w, a, copy, "Configs/Arena.cfg");
+  QCOMPARE(w->txtO[22]->text(), QString::fromStdString(copy.Read("Configs/Arena.cfg")).split("\r\n")[80]);
+  QVERIFY(!w->modified);
 }
 
 void OptionsTests::damagedFileLoadsWhatItCan() {
