@@ -1,10 +1,9 @@
-// Fuzz target: the GameStyle editor's reading of zarvo.ini and Apply's rewrite.
-// Whatever the file held, the game must be able to read what Apply wrote.
+// Fuzz target: the GameStyle editor's reading of zarvo.ini and what Apply makes
+// of it. Whatever the file held, the game must be able to read what Apply writes.
 #include <cstdlib>
 #include <vector>
 
 #include "common/data_error.h"
-#include "common/paths.h"
 #include "editors/gamestyle/global_options.h"
 #include "fuzz/fuzz_harness.h"
 #include "game/shell/settings.h"
@@ -18,20 +17,18 @@ bool PlainName(const std::string& name) { return name.find_first_of(",\"\r\n") =
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzInput("zarvo.ini", data, size);
   GameWindow& g = FuzzWindow();
-  const std::string path = GameIniPath(g.programFolder);
   GlobalOptions options;
   std::vector<std::string> problems;
-  ReadGlobalOptions(path, options, problems);
-  try {
-    ApplyGlobalOptions(options, path);
-  } catch (const DataError&) {
-    return 0;
-  }
+  ReadGlobalOptions(GameIniPath(g.programFolder), options, problems);
+  FitGlobalOptionsForGame(options);
   if (!PlainName(options.controlSetName) || !PlainName(options.gameStyleName)) return 0;
+  // Apply's text, written without the atomic replace's flush to disk (too slow per input).
+  const std::string text = GlobalOptionsText(options);
+  WriteFuzzInput("zarvo.ini", reinterpret_cast<const uint8_t*>(text.data()), text.size());
   try {
     ReadIniFile(g);
   } catch (const DataError&) {
-    std::abort();  // Apply wrote a zarvo.ini the game refuses
+    std::abort();  // Apply would write a zarvo.ini the game refuses
   }
   return 0;
 }

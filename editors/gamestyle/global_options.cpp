@@ -50,8 +50,10 @@ std::string CurrentThemeFolder(const std::string& programFolder) {
   return folders.empty() ? "" : TrimmedFolder(folders[index]);
 }
 
-// True when the game's reader takes text whole as a single (or 16-bit integer).
+// True when the game's reader takes text, written as one line, whole as a
+// single (or a 16-bit integer).
 bool GameReadsNumber(const std::string& text, bool single) {
+  if (text.find_first_of(",\"\r\n") != std::string::npos) return false;  // would not stay one field
   FieldReader r = FieldReaderFromText(text, "");
   if (AtEndOfFields(r)) return false;  // an empty line would read as 0 but is no number
   try {
@@ -134,6 +136,13 @@ std::string GlobalOptionsText(const GlobalOptions& options) {
   return w.text;
 }
 
+void FitGlobalOptionsForGame(GlobalOptions& options) {
+  if (!GameReadsNumber(options.gameScale, true)) options.gameScale = "1";
+  if (!GameReadsNumber(options.timeScale, true)) options.timeScale = "1";
+  // The game cannot start with a star count it cannot read.
+  options.stars = FittedStarCount(options.stars);
+}
+
 void ApplyGlobalOptions(GlobalOptions& options, const std::string& iniPath) {
   // The game writes the names in use when it exits; a missing or short file
   // keeps the names read at start-up.
@@ -145,10 +154,7 @@ void ApplyGlobalOptions(GlobalOptions& options, const std::string& iniPath) {
     options.gameStyleName = gameStyle;
   } catch (const DataError&) {
   }
-  if (!GameReadsNumber(options.gameScale, true)) options.gameScale = "1";
-  if (!GameReadsNumber(options.timeScale, true)) options.timeScale = "1";
-  // The game cannot start with a star count it cannot read.
-  options.stars = FittedStarCount(options.stars);
+  FitGlobalOptionsForGame(options);
   FieldWriter w;
   w.text = GlobalOptionsText(options);
   SaveFieldFile(w, iniPath);

@@ -26,9 +26,12 @@ std::string GameIniPath(const std::string& programFolder);
 // message naming the file and the field to problems; false then.
 bool ReadGlobalOptions(const std::string& iniPath, GlobalOptions& options, std::vector<std::string>& problems);
 
+// Puts "1" in a scale the game could not read as a number, "0" in a star count
+// that is no number, and the nearest 16-bit limit in one beyond them.
+void FitGlobalOptionsForGame(GlobalOptions& options);
+
 // Apply: re-reads lines 1 and 2 (the game may have written other names since),
-// puts "1" in a scale the game could not read as a number and "0" in an
-// unreadable star count, and replaces the file atomically. Throws DataError.
+// fits the values for the game and replaces the file atomically. Throws DataError.
 void ApplyGlobalOptions(GlobalOptions& options, const std::string& iniPath);
 
 // The nine lines as Apply writes them.
