@@ -148,10 +148,7 @@ ControlsBlockWidget::ControlsBlockWidget(JoystickReader* joysticks, EscapeInCapt
   layout->addWidget(pages);
   for (int i = 0; i < kBlockKeys; ++i)
     connect(lblCtrl[i], &QPushButton::clicked, this, [this, i] { CaptureKeyBinding(*this, i); });
-  for (int p = 0; p < kBlockPlayers; ++p) {
-    ConnectPlayer(*this, p);
-    SetPlayerSwatch(*this, p, 0);
-  }
+  for (int p = 0; p < kBlockPlayers; ++p) ConnectPlayer(*this, p);
 
   picPress = new QLabel("Press a key or button now", this);
   QFont font("Arial Black", 24);
@@ -167,6 +164,7 @@ ControlsBlockWidget::ControlsBlockWidget(JoystickReader* joysticks, EscapeInCapt
   picPress->hide();
 
   FillControllerLists(*this);
+  ShowBlockInWidget(*this, DefaultStyleFields(StyleKind::ControlSet).block);
   ShowPlayerPage(*this, 0);
 }
 
