@@ -116,6 +116,7 @@ int RunCapture(ControlsBlockWidget& b, QPushButton* label, bool anyInput, Poll p
   if (!alive) return kCancelled;
   b.picPress->hide();
   label->setStyleSheet(normalStyle);
+  if (b.focusButton) label->setFocus();  // keyboard navigation goes on from the label
   b.capturing = false;
   return listener.code;
 }
