@@ -125,7 +125,7 @@ QFormLayout* NewFormLayout(QWidget* frame) {
 }
 
 // Adds one row of the table to its frame's form and to the window's control arrays.
-void AddFieldRow(OptionsWindow& w, QWidget* frame, QFormLayout* form, const FieldRow& row) {
+QWidget* AddFieldRow(OptionsWindow& w, QWidget* frame, QFormLayout* form, const FieldRow& row) {
   QWidget* control = nullptr;
   switch (row.kind) {
     case FieldKind::Text:
@@ -155,9 +155,11 @@ void AddFieldRow(OptionsWindow& w, QWidget* frame, QFormLayout* form, const Fiel
   }
   control->setToolTip(row.tooltip);
   if (auto* label = qobject_cast<QLabel*>(form->labelForField(control))) label->setToolTip(row.tooltip);
+  return control;
 }
 
-QWidget* BuildPage(OptionsWindow& w, int page) {
+// Builds page `page`; its controls are appended to tabOrder in the order they stand.
+QWidget* BuildPage(OptionsWindow& w, int page, std::vector<QWidget*>& tabOrder) {
   auto* picture = new QWidget(w.pages);
   auto* layout = new QVBoxLayout(picture);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -175,7 +177,7 @@ QWidget* BuildPage(OptionsWindow& w, int page) {
   for (const FieldRow& row : kFieldRows) {
     if (row.page != page) continue;
     const bool isGlobal = row.kind == FieldKind::IniText || row.kind == FieldKind::IniCheck;
-    AddFieldRow(w, isGlobal ? global : frame, isGlobal ? globalForm : form, row);
+    tabOrder.push_back(AddFieldRow(w, isGlobal ? global : frame, isGlobal ? globalForm : form, row));
   }
   if (global) {
     auto* note = new QLabel(
@@ -186,6 +188,7 @@ QWidget* BuildPage(OptionsWindow& w, int page) {
     w.command4 = new QPushButton("Apply", global);
     w.command4->setToolTip("Save these options to zarvo.ini");
     globalForm->addRow(QString(), w.command4);
+    tabOrder.push_back(w.command4);
   }
   layout->addStretch(1);
   return picture;
@@ -257,8 +260,9 @@ OptionsWindow::OptionsWindow(const QString& folder) : programFolder(folder) {
   }
   leftLayout->addLayout(strip);
   pages = new QStackedWidget(left);
+  std::vector<QWidget*> tabOrder;
   for (int i = 0; i < kStylePages; ++i) {
-    picture1[i] = BuildPage(*this, i);
+    picture1[i] = BuildPage(*this, i, tabOrder);
     pages->addWidget(picture1[i]);
   }
   leftLayout->addWidget(pages);
@@ -269,10 +273,19 @@ OptionsWindow::OptionsWindow(const QString& folder) : programFolder(folder) {
   // The window takes the size of its contents, whatever the font and scaling.
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
+  // Tab goes through the shown page's fields, then the right column, then the
+  // page buttons; the first field has the focus.
+  for (QWidget* widget : {static_cast<QWidget*>(txtDesc), static_cast<QWidget*>(command1),
+                          static_cast<QWidget*>(command2), static_cast<QWidget*>(command3)})
+    tabOrder.push_back(widget);
+  for (QPushButton* button : tabButton) tabOrder.push_back(button);
+  for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
   ConnectControls(*this);
   ShowFieldsInWindow(*this, DefaultStyleFields(StyleKind::GameStyle));
   ShowGlobalsInWindow(*this, globals);
   ShowPage(*this, 0);
+  txtO[18]->setFocus();
 }
 
 void ShowPage(OptionsWindow& w, int index) {
