@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/data_error.h"
+#include "common/rounding.h"
 #include "common/text_fields.h"
 
 namespace {
@@ -132,9 +133,16 @@ struct BlockReader {
         });
     }
 
+    // Rounded half to even first, so 16777215.5 is out of range as the colour it would give.
     void Colour(uint32_t& out) {
-        Number([&](double v) { out = static_cast<uint32_t>(std::lround(v)); }, 0, kLargestColour,
-               "a colour number (0 to 16777215)");
+        Field([&] {
+            double value = ReadNumberField(r);
+            int32_t colour = 0;
+            if (!RoundHalfEvenChecked(value, 0, kLargestColour, colour))
+                ThrowDataError(kErrorOverflow, r.path, r.fieldNumber,
+                               FormatNumber(value, false) + " is not a colour number (0 to 16777215)");
+            out = static_cast<uint32_t>(colour);
+        });
     }
 
     void Flag(bool& out) {
@@ -143,12 +151,12 @@ struct BlockReader {
 };
 
 void ReadBlock(BlockReader& br, ControlsBlock& block) {
-    br.Number([&](double v) { block.defaultPlayers = static_cast<int>(std::lround(v)) & 15; }, -32768, 32767,
+    br.Number([&](double v) { block.defaultPlayers = static_cast<int>(RoundHalfEven(v)) & 15; }, -32768, 32767,
               "a 16-bit number");
     for (BlockPlayer& pl : block.players) {
         br.Colour(pl.colour);
         br.Text(pl.team);
-        br.Number([&](double v) { pl.controller = static_cast<int>(std::lround(v)); }, -32768, 32767,
+        br.Number([&](double v) { pl.controller = static_cast<int>(RoundHalfEven(v)); }, -32768, 32767,
                   "a 16-bit number");
         br.Flag(pl.gamepad);
         br.Text(pl.joystick);
@@ -265,7 +273,7 @@ void ReadStyleText(const std::string& text, const std::string& nameForMessages, 
     // Each component above 255 counts as 255; a negative one as 0.
     uint32_t rgb[3] = {fields.forcefield & 255, (fields.forcefield >> 8) & 255, (fields.forcefield >> 16) & 255};
     for (uint32_t& component : rgb)
-        br.Number([&](double v) { component = static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); },
+        br.Number([&](double v) { component = static_cast<uint32_t>(std::clamp(RoundHalfEven(v), 0, 255)); },
                   -2147483648.0, 2147483647.0, "a 32-bit number");
     fields.forcefield = rgb[0] + 256 * rgb[1] + 65536 * rgb[2];
     if (kind == StyleKind::GameStyle) {
