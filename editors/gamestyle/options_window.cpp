@@ -170,7 +170,10 @@ void AlignLabelColumns(QFormLayout* a, QFormLayout* b) {
         labels.push_back(item->widget());
         width = std::max(width, item->widget()->sizeHint().width());
       }
-  for (QWidget* label : labels) label->setMinimumWidth(width);
+  for (QWidget* label : labels) {
+    label->setMinimumWidth(width);
+    if (auto* text = qobject_cast<QLabel*>(label)) text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
 }
 
 // Builds page `page`; its controls are appended to tabOrder in the order they stand.
