@@ -114,6 +114,7 @@ class OptionsTests : public QObject {
   void startUpReadsIniAndOffersDefaultCfg();
   void missingOrShortIniGivesDefaults();
   void applyWritesTheIniTheGameReads();
+  void applyFitsWhatTheGameCouldNotRead();
   void gameReadsWhatTheEditorSaved();
   void everyPageRenders();
 };
@@ -385,6 +386,32 @@ void OptionsTests::applyWritesTheIniTheGameReads() {
   ListThemes(*game);
   ReadIniFile(*game);
   QCOMPARE(int(game->settings.ini.starCount), 42);
+}
+
+void OptionsTests::applyFitsWhatTheGameCouldNotRead() {
+  struct Case {
+    const char* typed;
+    const char* scale;  // Game Scale and Time Scale
+    const char* stars;
+  };
+  const Case cases[] = {
+      {"2.5", "2.5", "2.5"},          // a star count with a fraction reads rounded
+      {" 3 ", " 3 ", " 3 "},          // blanks around a number are skipped by the game
+      {"big", "1", "0"},
+      {"", "1", "0"},
+      {"1,5", "1", "0"},              // would split into two lines' worth of fields
+      {"1e39", "1", "32767"},         // beyond a single; beyond a 16-bit count
+      {"-40000", "-40000", "-32768"},
+      {"40000", "40000", "32767"},
+  };
+  for (const Case& c : cases) {
+    GlobalOptions options;
+    options.gameScale = options.timeScale = options.stars = c.typed;
+    FitGlobalOptionsForGame(options);
+    QCOMPARE(QString::fromStdString(options.gameScale), QString(c.scale));
+    QCOMPARE(QString::fromStdString(options.timeScale), QString(c.scale));
+    QCOMPARE(QString::fromStdString(options.stars), QString(c.stars));
+  }
 }
 
 void OptionsTests::gameReadsWhatTheEditorSaved() {
