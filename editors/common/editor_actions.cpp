@@ -9,8 +9,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
@@ -79,11 +81,36 @@ void OpenHelpFile(QWidget* parent, const QString& path) {
                          "The help file " + path + " could not be opened: " + file.errorString());
     return;
   }
-  // Qt hands the file to xdg-open; without it (or on a platform without a
-  // desktop) the request fails and the editor shows the text itself.
-  const bool viewer = !QStandardPaths::findExecutable("xdg-open").isEmpty() &&
-                      QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-  if (!viewer) ShowTextWindow(parent, QFileInfo(path).fileName(), QString::fromUtf8(file.readAll()));
+  const QString title = QFileInfo(path).fileName();
+  const QString text = QString::fromUtf8(file.readAll());
+  // The offscreen platform has no desktop to show a viewer on.
+  if (QGuiApplication::platformName() == "offscreen") {
+    ShowTextWindow(parent, title, text);
+    return;
+  }
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+      ShowTextWindow(parent, title, text);
+    return;
+  }
+  // xdg-open fails with a status when no viewer takes the file (a bare X server
+  // has none); the text window then shows it instead.
+  QObject* context = parent ? static_cast<QObject*>(parent) : QCoreApplication::instance();
+  auto* process = new QProcess(context);
+  process->setWorkingDirectory(QFileInfo(path).absolutePath());
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  QObject::connect(process, &QProcess::finished, context,
+                   [=](int code, QProcess::ExitStatus status) {
+                     if (status != QProcess::NormalExit || code != 0) ShowTextWindow(parent, title, text);
+                     process->deleteLater();
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, context, [=](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    ShowTextWindow(parent, title, text);
+    process->deleteLater();
+  });
+  process->start(opener, {QFileInfo(path).absoluteFilePath()});
 }
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }

@@ -15,8 +15,9 @@ bool ConfirmDiscardOrSave(QWidget* parent, const QString& title, const QString& 
 // True when path does not exist yet or the user agrees to replace it.
 bool ConfirmOverwrite(QWidget* parent, const QString& path);
 
-// Opens a help text with the desktop's viewer; when no viewer answers (a bare
-// machine has no xdg-open), shows it in a read-only text window of the editor.
+// Opens a help text with the desktop's viewer (xdg-open, without waiting for
+// it); when there is none or it fails (a bare machine has no xdg-open, a bare X
+// server no viewer), shows the text in a read-only window of the editor.
 void OpenHelpFile(QWidget* parent, const QString& path);
 // The read-only text window; returned so tests can look at it.
 QWidget* ShowTextWindow(QWidget* parent, const QString& title, const QString& text);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -117,6 +118,7 @@ class OptionsTests : public QObject {
   void applyFitsWhatTheGameCouldNotRead();
   void gameReadsWhatTheEditorSaved();
   void everyPageRenders();
+  void helpShowsOptionsTxtWithoutAViewer();
 };
 
 void OptionsTests::loadThenSaveKeepsEveryShippedStyle() {
@@ -503,6 +505,21 @@ void OptionsTests::everyPageRenders() {
   w->chkO[13]->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), w->txtDesc);
+}
+
+void OptionsTests::helpShowsOptionsTxtWithoutAViewer() {
+  ProgramCopy copy;
+  Answers a;
+  auto w = NewWindow(copy);
+  // The offscreen platform has no desktop viewer: the editor shows the text itself.
+  QTest::mouseClick(w->command3, Qt::LeftButton);
+  auto* text = w->findChild<QPlainTextEdit*>("helpText");
+  QVERIFY(text);
+  QVERIFY(text->isReadOnly());
+  QVERIFY(text->isVisible());
+  QVERIFY(text->toPlainText().startsWith("zarvoOptions - the GameStyle editor"));
+  QVERIFY(text->toPlainText().contains("writes zarvo.ini\nitself when it exits"));
+  QCOMPARE(a.boxes, QStringList());
 }
 
 int main(int argc, char** argv) {
