@@ -103,16 +103,23 @@ bool SaveGameStyle(OptionsWindow& w) {
 
 void ShowOptionsHelp(OptionsWindow& w) { OpenHelpFile(&w, QDir(w.programFolder).filePath("Options.txt")); }
 
-void ApplyGlobalOptionsCommand(OptionsWindow& w) {
+bool ApplyGlobalOptionsCommand(OptionsWindow& w) {
   GlobalOptions options = GlobalsFromWindow(w);
   if (w.iniPath.isEmpty()) w.iniPath = QString::fromStdString(GameIniPath(w.programFolder.toStdString()));
   try {
     ApplyGlobalOptions(options, w.iniPath.toStdString());
   } catch (const DataError& e) {
     QMessageBox::critical(&w, kMessageTitle, QString::fromStdString(e.what()));
-    return;
+    return false;
   }
   ShowGlobalsInWindow(w, options);
+  w.globalsModified = false;
+  return true;
+}
+
+bool ConfirmLosingGlobalChanges(OptionsWindow& w) {
+  return !w.globalsModified ||
+         ConfirmDiscardOrSave(&w, "zarvo GameStyles", "zarvo.ini", [&w] { return ApplyGlobalOptionsCommand(w); });
 }
 
 void ChooseColour(OptionsWindow& w, int index) {

@@ -256,6 +256,9 @@ void ConnectControls(OptionsWindow& w) {
     box->installEventFilter(&w);  // focus selects the whole text
   }
   for (QCheckBox* box : w.chkO) QObject::connect(box, &QCheckBox::clicked, &w, markModified);
+  auto markGlobalsModified = [&w] { w.globalsModified = true; };
+  for (QLineEdit* box : w.txtINI) QObject::connect(box, &QLineEdit::textEdited, &w, markGlobalsModified);
+  for (QCheckBox* box : w.check1) QObject::connect(box, &QCheckBox::clicked, &w, markGlobalsModified);
 }
 
 }  // namespace
@@ -323,7 +326,7 @@ void SetSwatchColour(OptionsWindow& w, int index, uint32_t colour) {
 }
 
 void OptionsWindow::closeEvent(QCloseEvent* event) {
-  if (ConfirmLosingChanges(*this))
+  if (ConfirmLosingChanges(*this) && ConfirmLosingGlobalChanges(*this))
     event->accept();
   else
     event->ignore();

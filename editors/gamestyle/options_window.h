@@ -47,6 +47,7 @@ class OptionsWindow : public QWidget {
   QString fileName;       // full path of the file last loaded or saved
   bool firstLoad = true;
   bool modified = false;  // GameStyle fields changed since the last Load or Save
+  bool globalsModified = false;  // global options changed since start-up or the last Apply
   int shownPage = 0;
 
  protected:
@@ -69,8 +70,10 @@ void StartOptionsEditor(OptionsWindow& w);  // reads zarvo.ini, then the first L
 void LoadGameStyle(OptionsWindow& w);
 bool SaveGameStyle(OptionsWindow& w);       // false when cancelled or failed
 void ShowOptionsHelp(OptionsWindow& w);
-void ApplyGlobalOptionsCommand(OptionsWindow& w);
+bool ApplyGlobalOptionsCommand(OptionsWindow& w);  // false when zarvo.ini could not be written
 void ChooseColour(OptionsWindow& w, int index);
 QString DocumentName(const OptionsWindow& w);  // the file's name, or "Untitled"
 // True when there are no unsaved changes, or the user saved or discarded them.
 bool ConfirmLosingChanges(OptionsWindow& w);
+// The same for global options not yet applied to zarvo.ini (asked on closing).
+bool ConfirmLosingGlobalChanges(OptionsWindow& w);

@@ -266,6 +266,18 @@ void OptionsTests::closingWithChangesAsks() {
   LoadThroughWindow(*w, a, copy, "Configs/Arena.cfg");
   QCOMPARE(w->txtO[22]->text(), QString::fromStdString(copy.Read("Configs/Arena.cfg")).split("\r\n")[80]);
   QVERIFY(!w->modified);
+
+  // Global options not yet applied are offered for zarvo.ini on closing.
+  a.boxes.clear();
+  w->txtINI[2]->setText("100");
+  QTest::keyClicks(w->txtINI[2], "7");
+  a.button = [](const QString&) { return QMessageBox::Cancel; };
+  QVERIFY(!w->close());
+  QCOMPARE(a.boxes.size(), 1);
+  QVERIFY2(a.boxes[0].contains("zarvo.ini"), qPrintable(a.boxes[0]));
+  a.button = [](const QString&) { return QMessageBox::Save; };
+  QVERIFY(w->close());
+  QVERIFY(copy.Read("zarvo.ini").find("\r\n1007\r\n") != std::string::npos);
 }
 
 void OptionsTests::damagedFileLoadsWhatItCan() {
