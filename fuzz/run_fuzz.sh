@@ -46,5 +46,9 @@ export build seconds here root
 
 printf '%s\n' "${targets[@]}" | xargs -P "${FUZZ_JOBS:-2}" -I{} bash -c 'run_one {}'
 status=$?
-rm -rf /tmp/zarvo-fuzz-*  # scratch folders of processes that ended on a finding
+# Scratch folders (named by process id) of targets that ended on a finding;
+# folders of fuzz processes still running elsewhere stay.
+for d in /tmp/zarvo-fuzz-*; do
+  [ -d "$d" ] && ! kill -0 "${d##*-}" 2>/dev/null && rm -rf "$d"
+done
 exit $status
