@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QFileInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "editors/common/controls_block.h"
@@ -43,6 +44,7 @@ ControlsWindow::ControlsWindow(const QString& programFolder, JoystickReader* joy
   txtMouseRadius = new QLineEdit(QString::fromStdString(hidden.text[kMouseRadiusBox]), frame);
   txtMouseRadius->setToolTip("Size of radius around ship where mouse cursor stays");
   txtMouseRadius->setMaximumWidth(txtMouseRadius->fontMetrics().horizontalAdvance("0000000000") + 16);
+  txtMouseRadius->installEventFilter(this);
   radiusRow->addRow("Mouse Radius", txtMouseRadius);
   frameLayout->addLayout(radiusRow);
 
@@ -101,4 +103,12 @@ void ControlsWindow::closeEvent(QCloseEvent* event) {
     event->accept();
   else
     event->ignore();
+}
+
+// Focus on "Mouse Radius" selects its whole text, so typing replaces it; after
+// the event loop, as a mouse press would otherwise place the cursor instead.
+bool ControlsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtMouseRadius && event->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, txtMouseRadius, &QLineEdit::selectAll);
+  return QWidget::eventFilter(watched, event);
 }

@@ -35,6 +35,7 @@ class ControlsWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;  // Mouse Radius selects all on focus
 };
 
 // controls_form.cpp

@@ -335,6 +335,12 @@ void ControlsEditorTests::captureMovesTheFocusAndEscapeClears() {
   QVERIFY(focusMoved);
   QCOMPARE(e->block->keyTag[0], QString("0"));
   QCOMPARE(e->txtDesc->text(), QString("MyControls"));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->block->lblCtrl[0]));
+  // A click into Mouse Radius selects its text, so typing replaces it.
+  QTest::mouseClick(e->txtMouseRadius, Qt::LeftButton);
+  QTRY_COMPARE(e->txtMouseRadius->selectedText(), QString("250"));
+  QTest::keyClicks(e->txtMouseRadius, "90");
+  QCOMPARE(e->txtMouseRadius->text(), QString("90"));
 }
 
 void ControlsEditorTests::calibrateJoysticks() {
