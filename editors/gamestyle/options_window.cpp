@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -219,7 +220,9 @@ QWidget* BuildRightColumn(OptionsWindow& w) {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* label = new QLabel("Description", column);
   w.txtDesc = new QLineEdit(column);
-  w.txtDesc->setMaxLength(16);
+  // At most 16 characters typed; a longer description loaded from a file is kept whole
+  // (a maximum length would cut it on loading, and Save would lose the rest).
+  w.txtDesc->setValidator(new QRegularExpressionValidator(QRegularExpression("^.{0,16}$"), w.txtDesc));
   w.txtDesc->setMinimumWidth(w.txtDesc->fontMetrics().horizontalAdvance(QString(17, 'W')) / 2 + 40);
   w.txtDesc->setToolTip("This is the name of the game style that will appear in the game menu");
   label->setToolTip(w.txtDesc->toolTip());

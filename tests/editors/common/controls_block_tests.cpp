@@ -15,13 +15,11 @@
 #include "platform/joystick/sdl_virtual_joystick.h"
 #include "platform/joystick_reader.h"
 #include "tests/editors/common/block_test_list.h"
+#include "tests/editors/common/capture_timing.h"
 
 namespace {
 
 constexpr int kTestWaitMs = 150;  // the capture's first wait, shortened
-
-// Runs `act` once the capture listens (after its wait), from the event loop.
-void After(int ms, std::function<void()> act) { QTimer::singleShot(ms, qApp, std::move(act)); }
 
 // Acts on the next modal dialog as soon as it is up.
 void OnNextModal(std::function<void(QWidget*)> act) {
@@ -72,9 +70,9 @@ void ControlsBlockTests::keyCaptureTakesTheKeyAfterTheWait() {
   Block b(EscapeInCapture::Clear);
   QPushButton* label = b->lblCtrl[3];
   // A key during the wait is not taken; the overlay shows once the capture listens.
-  After(20, [&] { QTest::keyClick(label, Qt::Key_A); });
+  After(*b, -1, [&] { QTest::keyClick(label, Qt::Key_A); });
   bool overlayShown = false, labelRed = false;
-  After(kTestWaitMs + 60, [&] {
+  After(*b, 60, [&] {
     overlayShown = b->picPress->isVisible() && b->picPress->text() == "Press a key or button now";
     labelRed = label->styleSheet().contains("red");
     QTest::keyClick(label, Qt::Key_Delete);
@@ -87,10 +85,10 @@ void ControlsBlockTests::keyCaptureTakesTheKeyAfterTheWait() {
   QVERIFY(!b->picPress->isVisible());
   QVERIFY(!label->styleSheet().contains("red"));
   // The keypad's point shows "Num.", Backspace "But 4".
-  After(kTestWaitMs + 30, [&] { QTest::keyClick(label, Qt::Key_Period, Qt::KeypadModifier); });
+  After(*b, 30, [&] { QTest::keyClick(label, Qt::Key_Period, Qt::KeypadModifier); });
   QCOMPARE(CaptureKeyBinding(*b, 3), 110);
   QCOMPARE(label->text(), QString("Num."));
-  After(kTestWaitMs + 30, [&] { QTest::keyClick(label, Qt::Key_Backspace); });
+  After(*b, 30, [&] { QTest::keyClick(label, Qt::Key_Backspace); });
   QCOMPARE(CaptureKeyBinding(*b, 3), 8);
   QCOMPARE(label->text(), QString("But 4"));
 }
@@ -98,18 +96,18 @@ void ControlsBlockTests::keyCaptureTakesTheKeyAfterTheWait() {
 void ControlsBlockTests::mouseButtonCapture() {
   Block b(EscapeInCapture::Cancel);
   QPushButton* label = b->lblCtrl[0];
-  After(kTestWaitMs + 30, [&] { QTest::mouseClick(b->txtTeam[0], Qt::RightButton); });
+  After(*b, 30, [&] { QTest::mouseClick(b->txtTeam[0], Qt::RightButton); });
   QCOMPARE(CaptureKeyBinding(*b, 0), 2);
   QCOMPARE(b->keyTag[0], QString("2"));
   QCOMPARE(label->text(), QString("But 2"));
   // Neither a click nor a key reaches the control under it.
-  After(kTestWaitMs + 30, [&] { QTest::keyClick(b->txtTeam[0], Qt::Key_Q); });
+  After(*b, 30, [&] { QTest::keyClick(b->txtTeam[0], Qt::Key_Q); });
   QCOMPARE(CaptureKeyBinding(*b, 0), 'Q');
   QCOMPARE(b->txtTeam[0]->text(), QString("1"));
-  After(kTestWaitMs + 30, [&] { QTest::mouseClick(b->chkP[1], Qt::LeftButton); });
+  After(*b, 30, [&] { QTest::mouseClick(b->chkP[1], Qt::LeftButton); });
   QCOMPARE(CaptureKeyBinding(*b, 0), 1);
   QVERIFY(!b->chkP[1]->isChecked());
-  After(kTestWaitMs + 30, [&] { QTest::mouseClick(label, Qt::MiddleButton); });
+  After(*b, 30, [&] { QTest::mouseClick(label, Qt::MiddleButton); });
   QCOMPARE(CaptureKeyBinding(*b, 0), 4);
   QCOMPARE(label->text(), QString("But 3"));
 }
@@ -122,8 +120,8 @@ void ControlsBlockTests::joystickButtonDuringKeyCapture() {
   ChooseController(*b, 2, 3);
   QCOMPARE(b->txtJoyID[2]->text(), QString("1"));
   const int label = KeyLabelIndex(2, kFnFire1);
-  After(kTestWaitMs + 20, [&] { b.sticks.SetButtons(0, 8); });
-  After(kTestWaitMs + 60, [&] { b.sticks.SetButtons(1, 1); });
+  After(*b, 20, [&] { b.sticks.SetButtons(0, 8); });
+  After(*b, 60, [&] { b.sticks.SetButtons(1, 1); });
   QCOMPARE(CaptureKeyBinding(*b, label), 1);
   QCOMPARE(b->lblCtrl[label]->text(), QString("But 1"));
   QCOMPARE(b->keyTag[label], QString("1"));
@@ -133,7 +131,7 @@ void ControlsBlockTests::tildeCancels() {
   Block b(EscapeInCapture::Clear);
   b->keyTag[5] = "65";
   ShowBindingNames(*b);
-  After(kTestWaitMs + 30, [&] { QTest::keyClick(b->lblCtrl[5], Qt::Key_QuoteLeft); });
+  After(*b, 30, [&] { QTest::keyClick(b->lblCtrl[5], Qt::Key_QuoteLeft); });
   QCOMPARE(CaptureKeyBinding(*b, 5), -1);
   QCOMPARE(b->keyTag[5], QString("65"));
   QCOMPARE(b->lblCtrl[5]->text(), QString("A"));
@@ -143,7 +141,7 @@ void ControlsBlockTests::escapeCancelsOrClears() {
   Block options(EscapeInCapture::Cancel);
   options->keyTag[2] = "88";
   ShowBindingNames(*options);
-  After(kTestWaitMs + 30, [&] { QTest::keyClick(options->lblCtrl[2], Qt::Key_Escape); });
+  After(*options, 30, [&] { QTest::keyClick(options->lblCtrl[2], Qt::Key_Escape); });
   QCOMPARE(CaptureKeyBinding(*options, 2), -1);
   QCOMPARE(options->keyTag[2], QString("88"));
   QCOMPARE(options->lblCtrl[2]->text(), QString("X"));
@@ -151,7 +149,7 @@ void ControlsBlockTests::escapeCancelsOrClears() {
   Block controls(EscapeInCapture::Clear);
   controls->keyTag[2] = "88";
   ShowBindingNames(*controls);
-  After(kTestWaitMs + 30, [&] { QTest::keyClick(controls->lblCtrl[2], Qt::Key_Escape); });
+  After(*controls, 30, [&] { QTest::keyClick(controls->lblCtrl[2], Qt::Key_Escape); });
   QCOMPARE(CaptureKeyBinding(*controls, 2), 0);
   QCOMPARE(controls->keyTag[2], QString("0"));
   QCOMPARE(controls->lblCtrl[2]->text(), QString(""));
@@ -164,13 +162,13 @@ void ControlsBlockTests::joystickButtonCapture() {
   Block b(EscapeInCapture::Clear, 1);
   ChooseController(*b, 1, 2);
   b.sticks.SetButtons(0, 4);  // held when the capture begins: the start, not the answer
-  After(kTestWaitMs + 40, [&] { QTest::keyClick(b->lblJoyThrust[1], Qt::Key_A); });  // keys are not taken
-  After(kTestWaitMs + 80, [&] { b.sticks.SetButtons(0, 6); });
+  After(*b, 40, [&] { QTest::keyClick(b->lblJoyThrust[1], Qt::Key_A); });  // keys are not taken
+  After(*b, 80, [&] { b.sticks.SetButtons(0, 6); });
   QCOMPARE(CaptureJoystickButtons(*b, 1, false), 6);
   QCOMPARE(b->thrustTag[1], QString("6"));
   QCOMPARE(b->lblJoyThrust[1]->text(), QString("6"));
   // Escape cancels; the warp mask stays unset.
-  After(kTestWaitMs + 40, [&] { QTest::keyClick(b->lblJoyWarp[1], Qt::Key_Escape); });
+  After(*b, 40, [&] { QTest::keyClick(b->lblJoyWarp[1], Qt::Key_Escape); });
   QCOMPARE(CaptureJoystickButtons(*b, 1, true), -1);
   QCOMPARE(b->warpTag[1], QString(""));
   // After a load the mask shows its name.
@@ -184,9 +182,9 @@ void ControlsBlockTests::joystickButtonCapture() {
 void ControlsBlockTests::joystickCaptureOfAnUnreadableJoystickEndsOnlyByEscape() {
   Block b(EscapeInCapture::Clear, 1);
   b.sticks.SetReadable(0, false);
-  After(kTestWaitMs + 30, [&] { b.sticks.SetButtons(0, 1); });
-  After(kTestWaitMs + 60, [&] { QTest::mouseClick(b->lblJoyWarp[0], Qt::LeftButton); });
-  After(kTestWaitMs + 200, [&] { QTest::keyClick(b->lblJoyWarp[0], Qt::Key_Escape); });
+  After(*b, 30, [&] { b.sticks.SetButtons(0, 1); });
+  After(*b, 60, [&] { QTest::mouseClick(b->lblJoyWarp[0], Qt::LeftButton); });
+  After(*b, 200, [&] { QTest::keyClick(b->lblJoyWarp[0], Qt::Key_Escape); });
   QElapsedTimer clock;
   clock.start();
   QCOMPARE(CaptureJoystickButtons(*b, 0, true), -1);
@@ -299,7 +297,7 @@ void ControlsBlockTests::sdlReaderOnAVirtualJoystick() {
   QVERIFY(SetSdlVirtualButton(device, 2, false));
   // A capture on the SDL reader takes the button pressed during it.
   ChooseController(block, 0, 2);
-  After(kTestWaitMs + 40, [&] { SetSdlVirtualButton(device, 0, true); });
+  After(block, 40, [&] { SetSdlVirtualButton(device, 0, true); });
   QCOMPARE(CaptureJoystickButtons(block, 0, false), 1);
   QVERIFY(!reader->ReadButtons(5, mask));
 }

@@ -22,6 +22,7 @@
 #include "game/players/controls.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/joystick_reader.h"
+#include "tests/editors/common/capture_timing.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ void ControlsEditorTests::loadEditSaveIsReadByTheGame() {
   QTest::keyClicks(e->txtDesc, "Edited set with a long name");  // held to 16 characters
   QTest::mouseClick(e->block->chkP[3], Qt::LeftButton);
   const int fire1 = KeyLabelIndex(1, kFnFire1);
-  QTimer::singleShot(kTestWaitMs + 40, [&] { QTest::keyClick(e->block->lblCtrl[fire1], Qt::Key_K); });
+  After(*e->block, 40, [&] { QTest::keyClick(e->block->lblCtrl[fire1], Qt::Key_K); });
   QTest::mouseClick(e->block->lblCtrl[fire1], Qt::LeftButton);
   QCOMPARE(e->block->lblCtrl[fire1]->text(), QString("K"));
   QTest::mouseClick(e->block->tabButton[3], Qt::LeftButton);
@@ -327,7 +328,7 @@ void ControlsEditorTests::captureMovesTheFocusAndEscapeClears() {
   e->block->keyTag[0] = "90";
   e->txtDesc->setFocus();
   bool focusMoved = false;
-  QTimer::singleShot(kTestWaitMs + 40, [&] {
+  After(*e->block, 40, [&] {
     focusMoved = QApplication::focusWidget() == e->command4;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });

@@ -137,6 +137,19 @@ void OptionsTests::loadThenSaveKeepsEveryShippedStyle() {
     QCOMPARE(after, before);
   }
   QCOMPARE(a.boxes, QStringList());
+
+  // Typing stops at 16 characters, but a longer description from a file is kept whole.
+  std::string text = copy.Read("Configs/Default.cfg");
+  text.replace(0, text.find('\r'), "A description of thirty chars");
+  copy.Write("Long.cfg", text);
+  LoadThroughWindow(*w, a, copy, "Long.cfg");
+  QCOMPARE(w->txtDesc->text(), QString("A description of thirty chars"));
+  a.fileNames.append(copy.Path("Saved-Long.cfg"));
+  QVERIFY(SaveGameStyle(*w));
+  QCOMPARE(FieldsOf(copy.Read("Saved-Long.cfg")).first(), QString("A description of thirty chars"));
+  w->txtDesc->clear();
+  QTest::keyClicks(w->txtDesc, "Seventeen letters");
+  QCOMPARE(w->txtDesc->text(), QString("Seventeen letter"));
 }
 
 void OptionsTests::saveCheckTable() {
