@@ -236,6 +236,7 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
       return fail("the file " + UnescapeRecordingText(v[1]) + " is cut short");
     h.files.emplace_back(UnescapeRecordingText(v[1]), text.substr(pos, n1));
     for (int64_t i = 0; i < n1; ++i) lineNumber += text[pos + i] == '\n';
+    ++lineNumber;  // the line end after the contents
     pos += n1 + 1;
   }
   ParsedPass scratch;
