@@ -149,13 +149,15 @@ bool IsPlayerFile(const std::string& name) {
 }
 
 namespace {
-// Files of the program folder that are not data: what the game and the build
-// write (settings, scores, logs, recordings, temporaries), the programs, and
-// hidden files.
-bool IsDataFile(const fs::directory_entry& e) {
+// The data files: everything in the subfolders and the few named files at the
+// top that the game reads. Not data: what the game and the build write
+// (settings, scores, logs, recordings, pictures, temporaries), the programs,
+// hidden files, and whatever else lies at the top of the folder.
+bool IsDataFile(const fs::directory_entry& e, int depth) {
   const std::string name = e.path().filename().string();
   const std::string n = Lower(name);
   if (name.empty() || name[0] == '.' || IsPlayerFile(name) || n == "crashlog.txt") return false;
+  if (depth == 0 && n != "zarvothemes.txt" && n != "spreemessages.txt" && n != "motd.txt") return false;
   if (n.size() > 5 && n.compare(n.size() - 5, 5, ".zrec") == 0) return false;
   if (n.size() > 4 && n.compare(n.size() - 4, 4, ".png") == 0) return false;
   std::error_code ec;
@@ -173,7 +175,7 @@ std::vector<std::string> RelativeFiles(const std::string& folder, bool playerFil
       continue;
     }
     if (!it->is_regular_file(ec)) continue;
-    if (playerFiles ? IsPlayerFile(name) : IsDataFile(*it))
+    if (playerFiles ? IsPlayerFile(name) : IsDataFile(*it, it.depth()))
       out.push_back(fs::relative(it->path(), folder, ec).generic_string());
   }
   std::sort(out.begin(), out.end());

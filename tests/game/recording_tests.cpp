@@ -76,9 +76,11 @@ TEST(Recording, ForeignRecordingsAreRefused) {
   r.f.Write("other-build.zrec", other);
   EXPECT_EQ(RunGameExe(r.Args() + "--replay " + (r.f / "other-build.zrec"), &err), 2);
   EXPECT_NE(err.find("other-build.zrec was recorded by another build of zarvo"), std::string::npos) << err;
-  // Other data: a GameStyle changed after the recording. The player's own files do not count.
+  // Other data: a GameStyle changed after the recording. The player's own files
+  // and whatever else lies at the top of the program folder do not count.
   r.data.Write("HighScores.txt", "1\n");
   r.data.Write("zarvo.ini", "changed\n");
+  r.data.Write("notes.txt", "a log the player keeps\n");
   EXPECT_EQ(RunGameExe(r.Args() + "--replay " + (r.f / "run.zrec") + " --frames 1", &err), 0) << err;
   r.data.Write("Configs/Default.cfg", r.data.Read("Configs/Default.cfg") + "\n");
   EXPECT_EQ(RunGameExe(r.Args() + "--replay " + (r.f / "run.zrec"), &err), 2);
