@@ -52,6 +52,15 @@ int main(int argc, char** argv) {
   Recording replay;
   std::string replayFolder;
   bool removeReplayFolder = false;
+  // A temporary replay folder goes on every way out.
+  struct RemoveFolder {
+    const std::string& folder;
+    const bool& remove;
+    ~RemoveFolder() {
+      std::error_code ec;
+      if (remove) std::filesystem::remove_all(folder, ec);
+    }
+  } removeOnExit{replayFolder, removeReplayFolder};
   RecordingSession session;
   if (replaying) {
     if (!ReadRecordingFile(g.options.replayFile, replay, error)) {
@@ -102,9 +111,5 @@ int main(int argc, char** argv) {
     DisarmCrashRecording();
   }
   platform->Close();
-  if (removeReplayFolder) {
-    std::error_code ec;
-    std::filesystem::remove_all(replayFolder, ec);
-  }
   return code;
 }

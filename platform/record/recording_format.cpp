@@ -1,4 +1,5 @@
 // The recording file: a short text header, then one line per event pass.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -78,10 +79,15 @@ bool ParseToken(const std::string& t, PassEvent& e) {
     case 'j':  // joystick state: index:a0,...,a5,buttons or index:- (not readable)
       if (colon == std::string::npos || !ParseInt(before, 0, 15, e.a)) return false;
       if (after == "-") return e.b = 1, true;
-      return ParseList(after, 0, 0xFFFFFFFFll, e.values) && e.values.size() == kJoyAxes + 1;
-    case 'B':  // message box answer, 'z' when the keys were released after it
-      if (!rest.empty() && rest.back() == 'z') return e.b = 1, ParseInt(rest.substr(0, rest.size() - 1), 0, 99, e.a);
-      return ParseInt(rest, 0, 99, e.a);
+      if (!ParseList(after, 0, 0xFFFFFFFFll, e.values) || e.values.size() != kJoyAxes + 1) return false;
+      return std::all_of(e.values.begin(), e.values.end() - 1, [](int64_t v) { return v <= 65535; });
+    case 'B': {  // message box answer (or 0: not shown), 'z' when the keys were released after it
+      const bool released = !rest.empty() && rest.back() == 'z';
+      e.b = released;
+      if (!ParseInt(released ? rest.substr(0, rest.size() - 1) : rest, 0, 7, e.a)) return false;
+      return e.a == 0 || e.a == kAnswerOk || e.a == kAnswerCancel || e.a == kAnswerRetry || e.a == kAnswerYes ||
+             e.a == kAnswerNo;
+    }
     case 'L':  // display modes WxHxB,...
       if (rest.empty()) return true;
       for (const std::string& m : Split(rest, ','))
@@ -95,7 +101,7 @@ bool ParseToken(const std::string& t, PassEvent& e) {
       if (p.size() != 3 + 2 * kJoyAxes) return false;
       int64_t v;
       for (size_t i = 0; i + 1 < p.size(); ++i) {
-        if (!ParseInt(p[i], 0, 0xFFFFFFFFll, v)) return false;
+        if (!ParseInt(p[i], 0, 65535, v)) return false;  // counts, then each axis's range
         e.values.push_back(v);
       }
       e.text = UnescapeRecordingText(p.back());
@@ -169,7 +175,8 @@ bool ParsePassLine(const std::string& line, ParsedPass& out, std::string& bad) {
     bad = t;
     if (t.empty()) return false;
     if (t[0] == 't') {
-      if (!out.clock.empty() || !ParseList(t.substr(1), -1000000000ll, 1000000000ll, out.clock)) return false;
+      // The clock never runs backwards.
+      if (!out.clock.empty() || !ParseList(t.substr(1), 0, 1000000000ll, out.clock)) return false;
     } else if (t == "x") {
       out.close = true;
     } else {

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kKeyEscape = 27, kKeyF = 'F', kKeyP = 'P';
 constexpr int kMaxSpeed = 8;
+constexpr int64_t kMaxMotion = 1000000;
+constexpr int kStepAfterEnd = 16;  // ms per pass once the recording is over, so no wait for time hangs
 
 class ReplayPlatform : public ForwardingPlatform {
  public:
@@ -34,7 +36,7 @@ class ReplayPlatform : public ForwardingPlatform {
   bool PumpEvents() override {
     if (!answers.empty()) Mismatch("an answer to " + Describe(answers.front().kind) + " that the game never asked for");
     bool open = Present();
-    if (!ended) LoadLine();
+    LoadLine();
     if (cur.close) open = false;
     // The last recorded pass ends the program as the window's close button would.
     if (ended || LastLine()) {
@@ -56,7 +58,9 @@ class ReplayPlatform : public ForwardingPlatform {
     if (clockIndex < cur.clock.size()) clock += cur.clock[clockIndex++];
     return clock;
   }
-  void Sleep(int) override {}
+  void Sleep(int milliseconds) override {
+    if (ended) clock += std::max(0, milliseconds);
+  }
 
   void GetKeyboardState(uint8_t out[256]) override { std::memcpy(out, keys, 256); }
   void ReadMouse(int& dx, int& dy, int& buttons) override {
@@ -196,6 +200,7 @@ class ReplayPlatform : public ForwardingPlatform {
     if (run >= rec.lines.size()) {
       ended = true;
       cur = ParsedPass{};
+      cur.clock = {kStepAfterEnd};
       clockIndex = 0;
       return;
     }
@@ -212,7 +217,10 @@ class ReplayPlatform : public ForwardingPlatform {
       switch (e.kind) {
         case 'k': keyEvents.push_back({static_cast<int>(e.a), static_cast<int>(e.b)}); break;
         case 's': keys[e.a] = static_cast<uint8_t>(e.b); break;
-        case 'm': mouseDx += static_cast<int>(e.values[0]), mouseDy += static_cast<int>(e.values[1]); break;
+        case 'm':  // motion the game does not read piles up, within bounds
+          mouseDx = static_cast<int>(std::clamp<int64_t>(mouseDx + e.values[0], -kMaxMotion, kMaxMotion));
+          mouseDy = static_cast<int>(std::clamp<int64_t>(mouseDy + e.values[1], -kMaxMotion, kMaxMotion));
+          break;
         case 'b': mouseButtons = static_cast<int>(e.a); break;
         case 'f': foreground = e.a != 0; break;
         case 'j':

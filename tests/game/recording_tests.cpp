@@ -185,6 +185,8 @@ TEST(RecordingReader, BadInputNamesTheFileAndTheFirstBadEvent) {
       {replace("k32 ", "k999 "), "bad.zrec: line 19: pass 6: bad event \"k999\""},
       {replace("m3,-2", "m3"), "pass 6: bad event \"m3\""},
       {replace("B6z", "Q"), "pass 6: bad event \"Q\""},
+      {replace("B6z", "B5"), "pass 6: bad event \"B5\""},  // no button has number 5
+      {replace("t16,0,1", "t16,-1,1"), "pass 6: bad event \"t16,-1,1\""},  // the clock ran backwards
       {replace("k32 s32", "k32  s32"), "pass 6: bad event \"\""},
       {replace("*4", "*0"), "pass 2: bad repeat \"*0\""},
       {replace("*4", "*99999999999999999999"), "bad repeat"},
