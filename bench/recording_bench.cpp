@@ -7,6 +7,7 @@
 
 #include "bench/bench.h"
 #include "bench/game_load.h"
+#include "game/shell/recording_session.h"
 #include "game/shell/shell.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/record/recording.h"
@@ -93,6 +94,19 @@ void RunRecordingCost() {
               cost, bare, recorded, frameUs, 100.0 * cost / frameUs);
   std::printf("  recording size at that input: %.1f bytes per pass, %.1f MB per hour at 60 passes a second\n",
               static_cast<double>(bytes) / kPasses, static_cast<double>(bytes) / kPasses * 60 * 3600 / 1e6);
+  // What every start adds: the build's id, the hash of the data files, the player's files.
+  std::vector<double> startMs;
+  for (int i = 0; i < 10; ++i) {
+    RecordingSession session;
+    const double t0 = NowMicroseconds();
+    StartRecording(session, folder.string(), "");
+    startMs.push_back((NowMicroseconds() - t0) / 1000);
+  }
+  uintmax_t dataBytes = 0;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) dataBytes += e.file_size();
+  std::printf("  recording start (build id, hash of the %.1f MB of data files, the player's files): median %.1f ms\n",
+              static_cast<double>(dataBytes) / 1e6, Summarise(startMs).median);
   fs::remove_all(folder);
 }
 

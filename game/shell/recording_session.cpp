@@ -1,18 +1,13 @@
-// Recording every run (to LastGame files or a named file) and preparing a
-// replay: the build's identity, the data folder's hash, the player's own files,
-// the three-file rotation and the fatal-signal entry in the crash log.
+// Recording every run (to LastGame files or a named file): the build's
+// identity, the data folder's hash, the player's own files, the rotation.
 #include "game/shell/recording_session.h"
 
 #include <elf.h>
-#include <fcntl.h>
 #include <link.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "common/atomic_file.h"
 #include "common/paths.h"
@@ -74,61 +69,6 @@ int FindBuildId(dl_phdr_info* info, size_t, void* out) {
   return 1;  // only the program itself, the first object listed
 }
 
-// The crash handler's view of the run being recorded.
-const RecordingSession* crashSession = nullptr;
-char crashLogPath[4096];
-char crashLogText[8192];
-
-void WriteAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t k = ::write(fd, p, n);
-    if (k <= 0) return;
-    p += k, n -= static_cast<size_t>(k);
-  }
-}
-
-// Only system calls and plain memory reads: the program is in an unknown state.
-void OnFatalSignal(int signal) {
-  int fd = ::open(crashLogPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    WriteAll(fd, crashLogText, std::strlen(crashLogText));
-    char number[16];
-    int n = 0;
-    for (int v = signal; v > 0 && n < 15; v /= 10) number[n++] = static_cast<char>('0' + v % 10);
-    for (int k = n - 1; k >= 0; --k) WriteAll(fd, &number[k], 1);
-    WriteAll(fd, "\r\n", 2);
-    ::close(fd);
-  }
-  const RecordingSession* s = crashSession;
-  if (s) {
-    // What was recorded up to the last finished pass, with its end line.
-    fd = ::open(s->path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      const RecordingWriter& w = s->writer;
-      WriteAll(fd, s->crashHeader.data(), s->crashHeader.size());
-      WriteAll(fd, w.body.data(), w.body.size());
-      char tail[64];
-      int n = 0;
-      auto put = [&](const char* text) {
-        while (*text && n < 60) tail[n++] = *text++;
-      };
-      auto putNumber = [&](int64_t v) {
-        char d[24];
-        int k = 0;
-        do d[k++] = static_cast<char>('0' + v % 10), v /= 10;
-        while (v > 0 && k < 20);
-        while (k > 0 && n < 60) tail[n++] = d[--k];
-      };
-      if (w.repeats > 0) put("*"), putNumber(w.repeats), put("\n");
-      put("end "), putNumber(w.passes > 0 ? w.passes - 1 : 0), put("\n");
-      WriteAll(fd, tail, static_cast<size_t>(n));
-      ::close(fd);
-    }
-  }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
 }  // namespace
 
 std::string ProgramIdentity() {
@@ -163,6 +103,7 @@ bool IsDataFile(const fs::directory_entry& e, int depth) {
   std::error_code ec;
   return (e.status(ec).permissions() & fs::perms::owner_exec) == fs::perms::none;
 }
+}  // namespace
 
 std::vector<std::string> RelativeFiles(const std::string& folder, bool playerFiles) {
   std::vector<std::string> out;
@@ -181,7 +122,6 @@ std::vector<std::string> RelativeFiles(const std::string& folder, bool playerFil
   std::sort(out.begin(), out.end());
   return out;
 }
-}  // namespace
 
 std::string DataFolderHash(const std::string& folder) {
   uint64_t h = 0xcbf29ce484222325ull;
@@ -231,64 +171,4 @@ void SaveRecording(const RecordingSession& s) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zarvo_V1: the recording could not be saved: %s\n", e.what());
   }
-}
-
-void ArmCrashRecording(RecordingSession& s, const std::string& programFolder) {
-  s.crashHeader = FormatRecordingHeader(s.writer.header);
-  std::snprintf(crashLogPath, sizeof crashLogPath, "%s", JoinPath(programFolder, "crashlog.txt").c_str());
-  std::snprintf(crashLogText, sizeof crashLogText,
-                "This data was created the last time zarvo encountered an error.\r\n"
-                "Recording of this run: %s\r\nFatal signal ",
-                s.path.c_str());
-  crashSession = &s;
-  struct sigaction sa {};
-  sa.sa_handler = OnFatalSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
-}
-
-void DisarmCrashRecording() { crashSession = nullptr; }
-
-std::string CheckReplay(const Recording& r, const std::string& programFolder) {
-  if (r.header.program != ProgramIdentity())
-    return r.name + " was recorded by another build of zarvo (" + r.header.program + "; this one is " +
-           ProgramIdentity() + "), so it cannot be replayed exactly";
-  const std::string hash = DataFolderHash(programFolder);
-  if (r.header.dataHash != hash)
-    return r.name + " was recorded with other data files (data " + r.header.dataHash + "; the folder " +
-           programFolder + " holds data " + hash + "), so it cannot be replayed exactly";
-  return "";
-}
-
-bool MakeReplayFolder(const Recording& r, const std::string& programFolder, const std::string& folder,
-                      std::string& error) {
-  std::error_code ec;
-  if (fs::exists(folder, ec) && !fs::is_empty(folder, ec)) {
-    error = "the replay folder " + folder + " is not empty";
-    return false;
-  }
-  fs::create_directories(folder, ec);
-  const fs::path source = fs::absolute(programFolder, ec);
-  for (const std::string& rel : RelativeFiles(programFolder, false)) {
-    const fs::path to = fs::path(folder) / rel;
-    fs::create_directories(to.parent_path(), ec);
-    fs::create_symlink(source / rel, to, ec);
-    if (ec) {
-      error = "cannot link " + to.string() + ": " + ec.message();
-      return false;
-    }
-  }
-  for (const auto& [rel, contents] : r.header.files) {
-    // A file name from the recording stays inside the replay folder.
-    const fs::path p = fs::path(rel).lexically_normal();
-    if (p.is_absolute() || p.empty() || *p.begin() == "..") {
-      error = r.name + ": the player file \"" + rel + "\" lies outside the program folder";
-      return false;
-    }
-    const fs::path to = fs::path(folder) / p;
-    fs::create_directories(to.parent_path(), ec);
-    std::ofstream(to, std::ios::binary) << contents;
-  }
-  return true;
 }

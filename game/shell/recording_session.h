@@ -1,4 +1,5 @@
-// Recording every run and preparing a replay (recording_session.cpp).
+// Recording every run (recording_session.cpp, crash_recording.cpp) and
+// preparing a replay (replay_folder.cpp).
 #pragma once
 #include <string>
 #include <utility>
@@ -15,6 +16,8 @@ struct RecordingSession {
 };
 
 std::string ProgramIdentity();                              // names this build
+// Paths (from folder, '/' separated, sorted) of its player files or of its data files.
+std::vector<std::string> RelativeFiles(const std::string& folder, bool playerFiles);
 std::string DataFolderHash(const std::string& folder);      // the data files the game reads
 bool IsPlayerFile(const std::string& name);                 // settings and scores the game writes
 std::vector<std::pair<std::string, std::string>> ReadPlayerFiles(const std::string& folder);
@@ -23,9 +26,11 @@ void RotateLastGames(const std::string& folder);            // 1 -> 2 -> 3; the 
 // Fills the header: build, data hash, switches and the player's files.
 void StartRecording(RecordingSession& s, const std::string& programFolder, const std::string& switches);
 void SaveRecording(const RecordingSession& s);  // atomic; a failure is said on stderr
+// crash_recording.cpp
 // From here a fatal signal writes the crash log naming the recording and saves it as far as it went.
 void ArmCrashRecording(RecordingSession& s, const std::string& programFolder);
 void DisarmCrashRecording();
+// replay_folder.cpp
 // "" when the recording fits this build and the data of programFolder; else why not.
 std::string CheckReplay(const Recording& r, const std::string& programFolder);
 // A program folder for a replay: the data files linked, the player's files as recorded.

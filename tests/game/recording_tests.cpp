@@ -125,6 +125,22 @@ TEST(Recording, AFatalSignalNamesTheRecordingInTheCrashLog) {
   EXPECT_NE(err.find("the replay ends after pass " + std::to_string(rec.passes)), std::string::npos) << err;
 }
 
+TEST(Recording, AStartUpErrorNamesTheRecordingAndReplaysToTheSameError) {
+  RecordFolder r;
+  r.data.Write("resolution.txt", "wide\n768\n32\n1024 * 768 * 32\n");
+  std::string err;
+  EXPECT_EQ(RunGameExe(r.Args() + "--frames 50", &err), 1) << err;
+  const std::string log = r.data.Read("crashlog.txt");
+  EXPECT_NE(log.find("resolution.txt"), std::string::npos) << log;
+  EXPECT_NE(log.find("Recording of this run: " + (r.data / "LastGame1.zrec")), std::string::npos) << log;
+  // The replay starts from the broken resolution.txt as it was, and ends the same way.
+  r.data.Write("resolution.txt", " 1920 \r\n 1080 \r\n 32 \r\n1920 * 1080 * 32\r\n");
+  EXPECT_EQ(RunGameExe(r.Args() + "--replay " + (r.data / "LastGame1.zrec") + " --replay-folder " + (r.f / "rf"), &err),
+            1)
+      << err;
+  EXPECT_NE(r.f.Read("rf/crashlog.txt").find("resolution.txt"), std::string::npos);
+}
+
 // A small recording as the writer makes it, to damage in the cases below.
 std::string SampleRecording() {
   RecordingWriter w;
