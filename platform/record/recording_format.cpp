@@ -214,7 +214,7 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
   const std::string first = NextLine(text, pos, ended);
   if (first.rfind(kMagic, 0) != 0) return fail("not a zarvo recording");
   if (first != std::string(kMagic) + " " + std::to_string(kRecordingFormat))
-    return fail("recording format \"" + first.substr(sizeof(kMagic)) + "\" is not " + std::to_string(kRecordingFormat));
+    return fail("\"" + first.substr(0, 40) + "\" is not recording format " + std::to_string(kRecordingFormat));
   int64_t n1, n2;
   if (!field("program", v) || v.size() != 1) return error.empty() ? fail("bad program line") : false;
   h.program = UnescapeRecordingText(v[0]);

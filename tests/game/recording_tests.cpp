@@ -193,7 +193,8 @@ TEST(RecordingReader, BadInputNamesTheFileAndTheFirstBadEvent) {
     const char* message;
   } cases[] = {
       {"", "bad.zrec: line 1: not a zarvo recording"},
-      {replace("recording 1", "recording 7"), "bad.zrec: line 1: recording format \"7\" is not 1"},
+      {replace("recording 1", "recording 7"), "bad.zrec: line 1: \"zarvo recording 7\" is not recording format 1"},
+      {replace("recording 1", "recording"), "bad.zrec: line 1: \"zarvo recording\" is not recording format 1"},
       {good.substr(0, good.find("canvas")), "bad.zrec: line 6: expected \"canvas\""},
       {replace(" 5 \r\n", " 5"), "bad.zrec: line 8: the file HighScores.txt is cut short"},
       {good.substr(0, good.find("end ")), "ends after pass 7 without its end line"},
