@@ -226,3 +226,105 @@ TEST(RecordingReader, BadInputNamesTheFileAndTheFirstBadEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A machine with what the headless backend never does: a message box that
+// takes the keys that were down, a window losing the focus, a stick unplugged.
+class AwkwardPlatform : public HeadlessPlatform {
+ public:
+  bool PumpEvents() override {
+    boxTookKeys = false;
+    return HeadlessPlatform::PumpEvents();
+  }
+  int MessageBox(const std::string& text, const std::string& title, BoxButtons b, BoxIcon i) override {
+    boxTookKeys = true;
+    return HeadlessPlatform::MessageBox(text, title, b, i);
+  }
+  void GetKeyboardState(uint8_t keys[256]) override {
+    HeadlessPlatform::GetKeyboardState(keys);
+    if (boxTookKeys) std::fill(keys, keys + 256, 0);
+  }
+  bool IsForeground() override { return passCount < 4 || passCount > 5; }
+  bool GetJoystickState(int index, JoystickState& s) override {
+    return passCount < 7 && HeadlessPlatform::GetJoystickState(index, s);
+  }
+  bool boxTookKeys = false;
+};
+
+// Every kind of question the game asks, pass by pass, with the answers written down.
+std::vector<std::string> Drive(Platform& p) {
+  std::vector<std::string> log;
+  std::string error;
+  for (int pass = 0; pass < 10; ++pass) {
+    std::string s = "clock " + std::to_string(p.Milliseconds()) + " " + std::to_string(p.Milliseconds());
+    uint8_t keys[256];
+    p.GetKeyboardState(keys);
+    s += " keys " + std::to_string(keys['Z']) + "," + std::to_string(keys[2]);
+    int dx, dy, buttons;
+    p.ReadMouse(dx, dy, buttons);
+    s += " mouse " + std::to_string(dx) + "," + std::to_string(dy) + "," + std::to_string(buttons);
+    s += " focus " + std::to_string(p.IsForeground());
+    JoystickState st;
+    JoystickCaps caps;
+    s += " sticks " + std::to_string(p.JoystickCount());
+    if (p.GetJoystickCaps(0, caps)) s += " " + caps.name + "/" + std::to_string(caps.numButtons);
+    if (p.GetJoystickState(0, st)) s += " at " + std::to_string(st.axis[0]) + "," + std::to_string(st.buttons);
+    if (pass == 1) {
+      for (const DisplayMode& m : p.ListModes()) s += " mode " + std::to_string(m.width);
+      s += " desktop " + std::to_string(p.DesktopMode().height) + " set " + std::to_string(p.SetMode({800, 600, 32}));
+    }
+    if (pass == 2) s += " sound " + std::to_string(p.OpenAudio(error)) + " load " + std::to_string(p.LoadSound(3, "no.wav"));
+    if (pass == 3) {
+      s += " box " + std::to_string(p.MessageBox("Sure?", "zarvo", BoxButtons::YesNo, BoxIcon::Question));
+      p.GetKeyboardState(keys);
+      s += " keys after " + std::to_string(keys['Z']);
+    }
+    if (pass == 8) p.RefreshJoysticks();
+    s += " open " + std::to_string(p.PumpEvents());
+    for (const KeyEvent& k : p.TakeKeyEvents()) s += " key " + std::to_string(k.key) + ":" + std::to_string(k.shift);
+    log.push_back(s);
+  }
+  return log;
+}
+
+}  // namespace
+
+TEST(RecordingPlatform, TheReplayAnswersEveryQuestionAsTheMachineDid) {
+  auto machine = std::make_unique<AwkwardPlatform>();
+  machine->AddJoystick("Pad 1", 2, 4);
+  machine->AddEvent({1, ScriptEvent::KeyDown, 'Z', kShiftBit});
+  machine->AddEvent({2, ScriptEvent::MouseMove, 5, -3});
+  machine->AddEvent({2, ScriptEvent::MouseButton, 1, 1});
+  machine->AddEvent({3, ScriptEvent::JoyAxis, 0, 0, 60000});
+  machine->AddEvent({3, ScriptEvent::Answer, kAnswerNo});
+  machine->AddEvent({5, ScriptEvent::JoyButton, 0, 2, 1});
+  machine->AddEvent({6, ScriptEvent::KeyUp, 'Z'});
+  machine->AddEvent({9, ScriptEvent::CloseWindow});
+  RecordingWriter writer;
+  auto recorder = CreateRecordingPlatform(std::move(machine), writer);
+  std::string error;
+  ASSERT_TRUE(recorder->Open(PlatformOptions{}, error));
+  const std::vector<std::string> played = Drive(*recorder);
+
+  Recording rec;
+  ASSERT_TRUE(ParseRecording(RecordingText(writer), "awkward.zrec", rec, error)) << error;
+  auto replay = CreateReplayPlatform(std::make_unique<HeadlessPlatform>(), rec, false);
+  ASSERT_TRUE(replay->Open(PlatformOptions{}, error));
+  testing::internal::CaptureStderr();
+  const std::vector<std::string> replayed = Drive(*replay);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(replayed.size(), played.size());
+  // The last recorded pass ends the replay as the close button would; before it, everything matches.
+  std::string last = played.back();
+  ASSERT_EQ(last.substr(last.size() - 6), "open 1");
+  last.back() = '0';
+  EXPECT_EQ(replayed.back(), last);
+  for (size_t i = 0; i + 1 < played.size(); ++i) EXPECT_EQ(replayed[i], played[i]) << "pass " << i;
+  EXPECT_NE(played[8].find("open 0"), std::string::npos) << played[8];  // the close button
+  EXPECT_NE(played[3].find("keys after 0"), std::string::npos) << played[3];  // the box took Z
+  EXPECT_NE(played[4].find("focus 0"), std::string::npos) << played[4];
+  EXPECT_EQ(played[8].find(" at "), std::string::npos) << played[8];  // unplugged
+  EXPECT_EQ(said.find("no longer follows"), std::string::npos) << said;
+  EXPECT_EQ(replay->canvas.width, 800);
+}
