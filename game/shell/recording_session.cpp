@@ -117,7 +117,7 @@ std::vector<std::string> RelativeFiles(const std::string& folder, bool playerFil
     }
     if (!it->is_regular_file(ec)) continue;
     if (playerFiles ? IsPlayerFile(name) : IsDataFile(*it, it.depth()))
-      out.push_back(fs::relative(it->path(), folder, ec).generic_string());
+      out.push_back(it->path().lexically_relative(folder).generic_string());
   }
   std::sort(out.begin(), out.end());
   return out;
