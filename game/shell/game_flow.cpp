@@ -66,11 +66,11 @@ void StartGame(GameWindow& g) {
   g.area.timeScale = st.normalTimeScale;
   st.screenShake = st.savedScreenShake;
   st.slowmoTimeScale = st.savedSlowmoTimeScale;
-  if (st.raceMode) {
+  if (st.raceMode)
     RunRaceGame(g);
-    return;
-  }
-  RunStandardGame(g);
+  else
+    RunStandardGame(g);
+  if (s.saveRecording) s.saveRecording();  // a finished game is kept at once
 }
 
 // The clock's text: hh:mm:ss, the last ten seconds of a timed game as a bare count.

@@ -48,6 +48,14 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string
       const char* v = value("a script file");
       if (!v) return false;
       out.inputScript = v;
+    } else if (a == "--record" || a == "--replay") {
+      const char* v = value("a recording file");
+      if (!v) return false;
+      (a == "--record" ? out.recordFile : out.replayFile) = v;
+    } else if (a == "--replay-folder") {
+      const char* v = value("a folder");
+      if (!v) return false;
+      out.replayFolder = v;
     } else if (a == "--screenshot") {
       const char* v = value("a PNG file name");
       if (!v) return false;
@@ -56,6 +64,10 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string
       if (!out.commandLine.empty()) out.commandLine += ' ';
       out.commandLine += a;
     }
+  }
+  if (!out.recordFile.empty() && !out.replayFile.empty()) {
+    error = "--record and --replay cannot be used together";
+    return false;
   }
   return true;
 }

@@ -13,6 +13,9 @@ struct ProgramOptions {
   std::string screenshot;     // --screenshot FILE.png, written when the program ends
   bool seeded = false;        // --seed N given
   uint64_t seed = 0;
+  std::string recordFile;     // --record FILE: the run's recording (default: LastGame1.zrec)
+  std::string replayFile;     // --replay FILE: play a recording instead of the machine's input
+  std::string replayFolder;   // --replay-folder DIR: the replay's program folder, kept afterwards
   std::string commandLine;    // everything else, joined by blanks: "testai", "notest"
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,4 +49,6 @@ struct ShellState {
   int16_t collectKeys = 0;             // the console takes the key-down events itself
   std::vector<KeyEvent> collectedKeys;  // key-down events for the console, oldest first
   int64_t eventPasses = 0;           // event passes since start (--frames counts these)
+  std::string recordingPath;            // the recording of this run, named in the crash log
+  std::function<void()> saveRecording;  // writes that recording as it stands
 };

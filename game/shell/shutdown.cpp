@@ -41,6 +41,7 @@ void ShutDown(GameWindow& g) {
 void WriteCrashLog(GameWindow& g, int number, const std::string& description) {
   std::string text = "This data was created the last time zarvo encountered an error.\r\n" +
                      std::to_string(number) + "\r\n" + description + "\r\n";
+  if (!g.shell.recordingPath.empty()) text += "Recording of this run: " + g.shell.recordingPath + "\r\n";
   try {
     ReplaceFileAtomically(JoinPath(g.programFolder, "crashlog.txt"), text);
   } catch (const std::exception& e) {

@@ -1,0 +1,37 @@
+// The part that the recording and the replay platform share: the real platform
+// underneath, which shows the canvas and plays the sounds.
+#pragma once
+#include <memory>
+#include <utility>
+
+#include "platform/platform.h"
+
+class ForwardingPlatform : public Platform {
+ public:
+  explicit ForwardingPlatform(std::unique_ptr<Platform> real) : inner(std::move(real)) {}
+
+  void Close() override { inner->Close(); }
+  void SetWindowOffset(int x, int y) override { inner->SetWindowOffset(x, y); }
+  void KeepWindowOnTop() override { inner->KeepWindowOnTop(); }
+  void DropWindowToBottom() override { inner->DropWindowToBottom(); }
+  void SetTitle(const std::string& title) override { inner->SetTitle(title); }
+  void CloseAudio() override { inner->CloseAudio(); }
+  void UnloadSounds() override { inner->UnloadSounds(); }
+  void PlaySound(int number, int volume, int pan, bool loop) override { inner->PlaySound(number, volume, pan, loop); }
+  void StopSound(int number) override { inner->StopSound(number); }
+  bool IsSoundPlaying(int number) override { return inner->IsSoundPlaying(number); }
+
+ protected:
+  std::unique_ptr<Platform> inner;
+  // The game draws on this platform's canvas; the real one shows it. The two
+  // swap (no copy) around each call that may show or resize the canvas.
+  template <class F>
+  auto WithCanvas(F f) {
+    std::swap(canvas, inner->canvas);
+    struct Back {
+      ForwardingPlatform* p;
+      ~Back() { std::swap(p->canvas, p->inner->canvas); }
+    } back{this};
+    return f();
+  }
+};

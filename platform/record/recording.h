@@ -1,0 +1,91 @@
+// Recordings of whole program runs: what the game took from the machine, pass
+// by pass, so that a run can be played again exactly. docs/recording.md gives
+// the file format; this header holds the reader, the writer's pieces and the
+// two platforms that make and play recordings.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+constexpr int kRecordingFormat = 1;
+// A recording stops growing here (the game goes on unrecorded); a replay ends
+// at the last pass kept.
+constexpr size_t kMaxRecordingBytes = 32u << 20;
+
+struct RecordingHeader {
+  std::string program;      // identity of the build that made it
+  std::string dataHash;     // hash of the data files of the program folder
+  uint64_t seed = 0;
+  bool fixedSeed = false;   // --seed was given: reseeds from the clock are ignored
+  std::string switches;     // the classic command-line switches ("notest", "testai")
+  int canvasWidth = 0, canvasHeight = 0;
+  int64_t clockStart = 0;   // the clock when the platform opened
+  // The player's own files (settings, high scores) as they were at the start.
+  std::vector<std::pair<std::string, std::string>> files;
+};
+
+// One pass as parsed from its line. Clock deltas are the differences between
+// consecutive clock readings; readings past the list repeat the last value.
+struct PassEvent {
+  char kind = 0;
+  int64_t a = 0, b = 0;
+  std::vector<int64_t> values;
+  std::string text;
+};
+struct ParsedPass {
+  std::vector<int64_t> clock;
+  bool close = false;
+  std::vector<PassEvent> events;  // state changes at the pass and call answers, in order
+};
+
+struct Recording {
+  std::string name;  // the file it came from, for messages
+  RecordingHeader header;
+  // Pass lines with their repeat counts; the first line is the start (before
+  // the first event pass), each further line one event pass.
+  std::vector<std::pair<std::string, int64_t>> lines;
+  int64_t passes = 0;  // event passes recorded
+};
+
+// recording_format.cpp
+std::string FormatRecordingHeader(const RecordingHeader& h);
+// Parses one pass line; false with the offending token in `bad`.
+bool ParsePassLine(const std::string& line, ParsedPass& out, std::string& bad);
+// Reads a whole recording; false with a message that names the file (`name`)
+// and the first bad line or event.
+bool ParseRecording(const std::string& text, const std::string& name, Recording& out, std::string& error);
+bool ReadRecordingFile(const std::string& path, Recording& out, std::string& error);
+std::string EscapeRecordingText(const std::string& s);  // blanks, commas and controls as %XX
+std::string UnescapeRecordingText(const std::string& s);
+
+// Collects the body of a recording: pass lines, identical neighbours folded.
+struct RecordingWriter {
+  RecordingHeader header;
+  std::string body;          // finished lines
+  std::string previous;      // the last finished pass line
+  int64_t repeats = 0;       // how many more times `previous` repeats, not yet written
+  std::string line;          // the pass being recorded: its events and answers
+  std::vector<int64_t> clock;  // and its clock deltas
+  int64_t passes = 0;
+  bool full = false;         // reached kMaxRecordingBytes: nothing more is kept
+};
+void FinishPass(RecordingWriter& w);  // ends the current pass line, starts the next
+// The whole file as it stands: header, body, the pass in progress, the end line.
+std::string RecordingText(const RecordingWriter& w);
+
+// Wraps the real platform: the game gets the real machine's answers, and each
+// of them is written to `writer`. Input is read once per pass and served from
+// that reading, so that the game sees exactly what the recording holds.
+std::unique_ptr<Platform> CreateRecordingPlatform(std::unique_ptr<Platform> inner, RecordingWriter& writer);
+
+// Plays a recording: the clock and every input come from it; the canvas and
+// sounds go to `inner` (headless, or a window to watch). In a window (`paced`)
+// passes follow the recorded clock, P pauses, F runs faster, Escape or the
+// close button ends the replay. A recording that no longer matches the game
+// is reported on stderr once.
+std::unique_ptr<Platform> CreateReplayPlatform(std::unique_ptr<Platform> inner, const Recording& recording,
+                                               bool paced);

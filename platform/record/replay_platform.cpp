@@ -1,0 +1,297 @@
+// Replay: the recorded clock and input in place of the machine's.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <thread>
+
+#include "platform/record/forwarding_platform.h"
+#include "platform/record/recording.h"
+
+namespace {
+
+constexpr int kKeyEscape = 27, kKeyF = 'F', kKeyP = 'P';
+constexpr int kMaxSpeed = 8;
+constexpr int64_t kMaxMotion = 1000000;
+constexpr int kStepAfterEnd = 16;  // ms per pass once the recording is over, so no wait for time hangs
+
+class ReplayPlatform : public ForwardingPlatform {
+ public:
+  ReplayPlatform(std::unique_ptr<Platform> real, const Recording& recording, bool paced)
+      : ForwardingPlatform(std::move(real)), rec(recording), paced(paced) {}
+
+  bool Open(const PlatformOptions& options, std::string& error) override {
+    if (!WithCanvas([&] { return inner->Open(options, error); })) return false;
+    const RecordingHeader& h = rec.header;
+    WithCanvas([&] { return inner->SetMode({h.canvasWidth, h.canvasHeight, 32}); });
+    if (canvas.width != h.canvasWidth || canvas.height != h.canvasHeight)
+      ResizeCanvas(canvas, h.canvasWidth, h.canvasHeight);
+    clock = h.clockStart;
+    started = std::chrono::steady_clock::now();
+    LoadLine();
+    return true;
+  }
+
+  bool PumpEvents() override {
+    if (!answers.empty()) Mismatch("an answer to " + Describe(answers.front().kind) + " that the game never asked for");
+    bool open = Present();
+    LoadLine();
+    if (cur.close) open = false;
+    // The last recorded pass ends the program as the window's close button would.
+    if (ended || LastLine()) {
+      if (!told) std::fprintf(stderr, "zarvo_V1: %s: the replay ends after pass %lld\n", rec.name.c_str(),
+                              static_cast<long long>(lineIndex));
+      told = true;
+      open = false;
+    }
+    return open;
+  }
+
+  std::vector<KeyEvent> TakeKeyEvents() override {
+    std::vector<KeyEvent> out;
+    out.swap(keyEvents);
+    return out;
+  }
+
+  int64_t Milliseconds() override {
+    if (clockIndex < cur.clock.size()) clock += cur.clock[clockIndex++];
+    return clock;
+  }
+  void Sleep(int milliseconds) override {
+    if (ended) clock += std::max(0, milliseconds);
+  }
+
+  void GetKeyboardState(uint8_t out[256]) override { std::memcpy(out, keys, 256); }
+  void ReadMouse(int& dx, int& dy, int& buttons) override {
+    dx = mouseDx, dy = mouseDy, buttons = mouseButtons;
+    mouseDx = mouseDy = 0;
+  }
+  bool IsForeground() override { return foreground; }
+
+  void RefreshJoysticks() override { TakeJoysticks(); }
+  int JoystickCount() override { return static_cast<int>(caps.size()); }
+  bool GetJoystickCaps(int index, JoystickCaps& out) override {
+    if (index < 0 || index >= JoystickCount()) return false;
+    out = caps[index];
+    return true;
+  }
+  bool GetJoystickState(int index, JoystickState& out) override {
+    if (index < 0 || index >= JoystickCount() || !readable[index]) return false;
+    out = states[index];
+    return true;
+  }
+
+  std::vector<DisplayMode> ListModes() override {
+    std::vector<DisplayMode> out;
+    if (const PassEvent* e = Answer('L'))
+      for (size_t i = 0; i + 2 < e->values.size(); i += 3)
+        out.push_back({static_cast<int32_t>(e->values[i]), static_cast<int32_t>(e->values[i + 1]),
+                       static_cast<int32_t>(e->values[i + 2])});
+    return out;
+  }
+  DisplayMode DesktopMode() override {
+    const PassEvent* e = Answer('D');
+    if (!e) return {rec.header.canvasWidth, rec.header.canvasHeight, 32};
+    return {static_cast<int32_t>(e->values[0]), static_cast<int32_t>(e->values[1]), static_cast<int32_t>(e->values[2])};
+  }
+  bool SetMode(const DisplayMode& mode) override {
+    const PassEvent* e = Answer('M');
+    const bool ok = e ? e->a != 0 : true;
+    if (ok) {
+      WithCanvas([&] { return inner->SetMode(mode); });
+      if (canvas.width != mode.width || canvas.height != mode.height) ResizeCanvas(canvas, mode.width, mode.height);
+    }
+    return ok;
+  }
+
+  int MessageBox(const std::string&, const std::string&, BoxButtons, BoxIcon) override {
+    const PassEvent* e = Answer('B');
+    if (!e) return kAnswerOk;
+    if (e->b) std::memset(keys, 0, 256);
+    return static_cast<int>(e->a);
+  }
+
+  bool OpenAudio(std::string& error) override {
+    const PassEvent* e = Answer('A');
+    if (!e || !e->a) {
+      error = e ? e->text : "the recording does not say";
+      return false;
+    }
+    std::string ignored;
+    inner->OpenAudio(ignored);  // to be heard while watching; the recorded answer counts
+    return true;
+  }
+  bool LoadSound(int number, const std::string& path) override {
+    inner->LoadSound(number, path);
+    const PassEvent* e = Answer('S');
+    return e && e->a;
+  }
+  bool ShareSound(int number, int source) override {
+    inner->ShareSound(number, source);
+    const PassEvent* e = Answer('S');
+    return e && e->a;
+  }
+
+ private:
+  const Recording& rec;
+  const bool paced;
+  size_t run = 0;          // the run of lines being played
+  int64_t runUsed = 0;     // lines of it played
+  int64_t lineIndex = -1;  // 0 is the start, then one per pass
+  bool ended = false;      // every recorded pass has been played
+  bool mismatched = false;
+  bool told = false;
+  ParsedPass cur;
+  size_t clockIndex = 0;
+  std::deque<PassEvent> answers;
+  int64_t clock = 0;
+  uint8_t keys[256] = {};
+  std::vector<KeyEvent> keyEvents;
+  int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
+  bool foreground = true;
+  std::vector<JoystickCaps> caps;
+  std::vector<JoystickState> states;
+  std::vector<bool> readable;
+  // Watching: the recorded pace divided by `speed`, or stopped.
+  int speed = 1;
+  bool paused = false;
+  int64_t pacedClock = 0;
+  std::chrono::steady_clock::time_point started, due;
+
+  static std::string Describe(char kind) {
+    switch (kind) {
+      case 'B': return "a message box";
+      case 'L': return "the display modes";
+      case 'D': return "the desktop mode";
+      case 'M': return "a display mode change";
+      case 'J': return "the joysticks";
+      case 'A': return "the sound system";
+      case 'S': return "a sound file";
+      default: return std::string("\"") + kind + "\"";
+    }
+  }
+
+  void Mismatch(const std::string& what) {
+    if (mismatched) return;
+    mismatched = true;
+    std::fprintf(stderr, "zarvo_V1: %s: pass %lld: the game no longer follows the recording (%s)\n",
+                 rec.name.c_str(), static_cast<long long>(lineIndex), what.c_str());
+  }
+
+  const PassEvent* Answer(char kind) {
+    static PassEvent taken;
+    while (!answers.empty() && answers.front().kind != kind) {
+      Mismatch("it asked for " + Describe(kind) + ", the recording answers " + Describe(answers.front().kind));
+      answers.pop_front();
+    }
+    if (answers.empty()) {
+      if (!ended) Mismatch("it asked for " + Describe(kind) + ", the recording has no answer");
+      return nullptr;
+    }
+    taken = std::move(answers.front());
+    answers.pop_front();
+    return &taken;
+  }
+
+  // Passes after the last recorded one keep everything as it was.
+  void LoadLine() {
+    while (run < rec.lines.size() && runUsed >= rec.lines[run].second) ++run, runUsed = 0;
+    if (run >= rec.lines.size()) {
+      ended = true;
+      cur = ParsedPass{};
+      cur.clock = {kStepAfterEnd};
+      clockIndex = 0;
+      return;
+    }
+    ++runUsed;
+    ++lineIndex;
+    std::string bad;
+    ParsePassLine(rec.lines[run].first, cur, bad);  // checked when the file was read
+    clockIndex = 0;
+    for (PassEvent& e : cur.events)
+      if (!std::strchr("ksmbfj", e.kind)) answers.push_back(e);
+    // The start holds the joysticks found when the platform opened, before their positions.
+    if (lineIndex == 0 && !answers.empty() && answers.front().kind == 'J') TakeJoysticks();
+    for (const PassEvent& e : cur.events) {
+      switch (e.kind) {
+        case 'k': keyEvents.push_back({static_cast<int>(e.a), static_cast<int>(e.b)}); break;
+        case 's': keys[e.a] = static_cast<uint8_t>(e.b); break;
+        case 'm':  // motion the game does not read piles up, within bounds
+          mouseDx = static_cast<int>(std::clamp<int64_t>(mouseDx + e.values[0], -kMaxMotion, kMaxMotion));
+          mouseDy = static_cast<int>(std::clamp<int64_t>(mouseDy + e.values[1], -kMaxMotion, kMaxMotion));
+          break;
+        case 'b': mouseButtons = static_cast<int>(e.a); break;
+        case 'f': foreground = e.a != 0; break;
+        case 'j':
+          if (e.a >= JoystickCount()) break;
+          readable[e.a] = !e.b;
+          if (!e.b) {
+            for (int a = 0; a < kJoyAxes; ++a) states[e.a].axis[a] = static_cast<uint32_t>(e.values[a]);
+            states[e.a].buttons = static_cast<uint32_t>(e.values[kJoyAxes]);
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+
+  bool LastLine() const {
+    return run + 1 >= rec.lines.size() && (run >= rec.lines.size() || runUsed >= rec.lines[run].second);
+  }
+
+  void TakeJoysticks() {
+    const PassEvent* e = Answer('J');
+    const int n = e ? static_cast<int>(e->a) : 0;
+    caps.assign(n, JoystickCaps{});
+    states.assign(n, JoystickState{});
+    readable.assign(n, true);
+    for (int i = 0; i < n; ++i) {
+      const PassEvent* c = Answer('C');
+      if (!c || c->a != i) continue;
+      caps[i].numAxes = static_cast<int>(c->values[0]);
+      caps[i].numButtons = static_cast<int>(c->values[1]);
+      for (int a = 0; a < kJoyAxes; ++a) {
+        caps[i].axisMin[a] = static_cast<uint32_t>(c->values[2 + 2 * a]);
+        caps[i].axisMax[a] = static_cast<uint32_t>(c->values[3 + 2 * a]);
+      }
+      caps[i].name = c->text;
+    }
+  }
+
+  // Shows the canvas. Watching in a window, this also keeps the recorded pace
+  // and takes the viewer's keys. False: the viewer closed the replay.
+  bool Present() {
+    if (!paced) return WithCanvas([&] { return inner->PumpEvents(); });
+    using Clock = std::chrono::steady_clock;
+    const int64_t elapsed = clock - pacedClock;
+    pacedClock = clock;
+    if (due.time_since_epoch().count() == 0) due = Clock::now();
+    due += std::chrono::microseconds(std::max<int64_t>(0, elapsed) * 1000 / speed);
+    const Clock::time_point now = Clock::now();
+    if (due < now - std::chrono::milliseconds(250)) due = now;  // fell behind: keep going from here
+    if (due > now) std::this_thread::sleep_until(due);
+    // Faster than the display: show every speed-th pass only.
+    if (++shown % speed != 0 && !paused) return true;
+    do {
+      if (!WithCanvas([&] { return inner->PumpEvents(); })) return false;
+      for (const KeyEvent& k : inner->TakeKeyEvents()) {
+        if (k.key == kKeyEscape) return false;
+        if (k.key == kKeyP) paused = !paused;
+        if (k.key == kKeyF) speed = speed >= kMaxSpeed ? 1 : speed * 2;
+        inner->SetTitle(paused ? "zarvo replay (paused: P goes on)"
+                               : "zarvo replay x" + std::to_string(speed) + " (P pause, F faster, Esc end)");
+      }
+      if (paused) due = Clock::now();
+    } while (paused);
+    return true;
+  }
+  int64_t shown = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateReplayPlatform(std::unique_ptr<Platform> inner, const Recording& recording,
+                                               bool paced) {
+  return std::make_unique<ReplayPlatform>(std::move(inner), recording, paced);
+}

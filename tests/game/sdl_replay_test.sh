@@ -1,0 +1,38 @@
+#!/bin/bash
+# A game played in the SDL build under Xvfb with real key events, recorded, and
+# replayed headless, gives the same final picture as the SDL run's screenshot.
+# Usage: sdl_replay_test.sh GAME_EXE DATA_FOLDER. Exit 77 (skipped) without Xvfb or xdotool.
+set -u
+exe=$1
+data=$2
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$data" "$work/data"
+printf ' 1920 \r\n 1080 \r\n 32 \r\n1920 * 1080 * 32\r\n' > "$work/data/resolution.txt"
+
+cat > "$work/play.sh" <<'PLAY'
+#!/bin/bash
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+"$1" --data "$2/data" --frames 420 --record "$2/sdl.zrec" --screenshot "$2/sdl.png" notest 2>"$2/sdl.err" &
+pid=$!
+sleep 2
+xdotool key space
+sleep 0.4
+xdotool keydown x; sleep 0.5; xdotool keyup x
+xdotool keydown period keydown comma; sleep 0.6; xdotool keyup period keyup comma
+xdotool mousemove_relative -- 12 -7
+xdotool key F2
+wait $pid
+PLAY
+chmod +x "$work/play.sh"
+xvfb-run -a -s '-screen 0 1920x1080x24' "$work/play.sh" "$exe" "$work" || { echo "the SDL run failed"; cat "$work/sdl.err"; exit 1; }
+# The keys reached the game: Space (32) and X (88) are in the recording.
+grep -q 'k32' "$work/sdl.zrec" && grep -q 's88:128' "$work/sdl.zrec" || { echo "no key events recorded"; cat "$work/sdl.zrec"; exit 1; }
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless --data "$work/data" --replay "$work/sdl.zrec" \
+  --screenshot "$work/replay.png" 2>"$work/replay.err" || { echo "the replay failed"; cat "$work/replay.err"; exit 1; }
+if grep -q 'no longer follows' "$work/replay.err"; then cat "$work/replay.err"; exit 1; fi
+cmp -s "$work/sdl.png" "$work/replay.png" || { echo "the replayed picture differs from the SDL run's"; exit 1; }
+echo "same picture: $(wc -c < "$work/sdl.zrec") bytes of recording for 420 passes"
