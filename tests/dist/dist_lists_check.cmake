@@ -1,6 +1,7 @@
 # CheckDistLists(dist): the two lists of a distribution folder against its
 # zarvoSetup/ folder. Each fault is a SEND_ERROR naming the list and the entry.
-set(playerWritten HighScores.txt resolution.txt crashlog.txt .zarvo.lock .assembled-data)
+set(playerWritten HighScores.txt resolution.txt crashlog.txt .zarvo.lock .assembled-data
+    LastGame1.zrec LastGame2.zrec LastGame3.zrec)
 
 # The non-empty lines of a list file, in file order.
 function(ReadListFile path outVar)

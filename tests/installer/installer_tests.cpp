@@ -547,6 +547,8 @@ void InstallerTests::uninstallKeepsScoresWhenAsked() {
   WriteFile(folder + "/Configs/Mine.cfg", "player's own GameStyle\n");
   WriteFile(folder + "/.zarvo.lock", "");  // left by a game that did not end cleanly
   WriteFile(folder + "/crashlog.txt", "crash\n");
+  WriteFile(folder + "/LastGame1.zrec", "recording\n");  // recordings of the last games go too
+  WriteFile(folder + "/LastGame3.zrec", "recording\n");
 
   UninstallReport keep = Uninstall(folder, true);
   QCOMPARE(keep.kept, (QStringList{"Configs/Default.cfg", "HighScores.txt", "Neon/HighScores.txt", "Neon/zarvo.ini",
