@@ -14,13 +14,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   g.programFolder = g.options.dataDir;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<Platform> platform = CreateWebPlatform();
+#else
   std::unique_ptr<Platform> platform = g.options.headless ? CreateHeadlessPlatform() : CreateSdlPlatform();
+#endif
   // A second copy ends here, quietly, before it opens any window.
   if (!platform->AcquireInstanceLock(g.programFolder)) return 0;
   PlatformOptions po;
   po.windowed = g.options.windowed;
   po.stepMs = g.options.stepMs;
   po.inputScript = g.options.inputScript;
+  po.dataDir = g.programFolder;
   if (!platform->Open(po, error)) {
     std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
     return 1;
