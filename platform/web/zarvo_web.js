@@ -248,6 +248,11 @@ Module.zarvoWeb = (function () {
       if (again) { again = false; ZW.syncStorage(); }
     });
   };
+  // For the browser test: the program folder's files as text.
+  ZW.readFile = function (path) { try { return FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; } };
+  ZW.writeFile = function (path, text) { FS.writeFile(path, text); };
+  ZW.boxOpen = function () { return box !== null; };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir('/saved');
