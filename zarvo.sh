@@ -33,7 +33,8 @@ build_web() {
   export NODE_PATH=/usr/share/nodejs  # the toolchain's JavaScript optimiser needs acorn from here
   [ -f "$ROOT/build-web/CMakeCache.txt" ] ||
     emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  nice cmake --build "$ROOT/build-web" -j2 "$@"
+  local target
+  for target in "$@"; do nice cmake --build "$ROOT/build-web" -j2 --target "$target"; done
 }
 
 # The checking builds (sanitizers, libFuzzer) need clang and its runtimes.
@@ -127,23 +128,25 @@ case "$cmd" in
     "$BUILD/bench/zarvo_bench" "$@"
     ;;
   web)
-    build_web --target zarvo_V1
+    build_web zarvo_V1
     echo "zarvo: the web version is in $ROOT/build-web (./zarvo.sh web-serve to play it)"
     ;;
   web-serve)
-    build_web --target zarvo_V1
+    build_web zarvo_V1
     port="${1:-8080}"
     echo "zarvo: open http://localhost:$port/ in a browser (Ctrl+C ends the server)"
     cd "$ROOT/build-web"
     exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port"
     ;;
   test-web)
-    build_web --target zarvo_V1
+    build_web zarvo_V1
     exec /usr/bin/python3 "$ROOT/tools/web/test_web.py" "$ROOT/build-web"
     ;;
   bench-web)
-    build
-    build_web --target zarvo_V1 zarvo_web_bench zarvo_web_bench_plain
+    need_packages
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$BUILD" -j"$(nproc)" --target zarvo_bench
+    build_web zarvo_V1 zarvo_web_bench zarvo_web_bench_plain
     exec /usr/bin/python3 "$ROOT/tools/web/bench_web.py" "$ROOT/build-web" "$BUILD"
     ;;
   *)

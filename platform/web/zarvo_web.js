@@ -105,17 +105,28 @@ Module.zarvoWeb = (function () {
   };
 
   // The picture: one putImageData per pass of the rectangle that changed.
-  var image = null, imageBuffer = null, imagePtr = 0, ctx = null;
+  // A presenter draws RGBA pixels (a view of w0 x h0) onto one canvas element.
+  ZW.makePresenter = function (c) {
+    var image = null, source = null, ctx = null;
+    return function (pixels, w0, h0, x, y, w, h) {
+      if (c.width !== w0 || c.height !== h0) { c.width = w0; c.height = h0; ctx = null; }
+      if (!ctx) ctx = c.getContext('2d', { alpha: false });
+      if (!image || source !== pixels || image.width !== w0 || image.height !== h0) {
+        image = new ImageData(pixels, w0, h0);
+        source = pixels;
+      }
+      ctx.putImageData(image, 0, 0, x, y, w, h);
+    };
+  };
+  var presenter = null, view = null;
   ZW.present = function (ptr, w0, h0, x, y, w, h) {
     var c = canvas();
     if (!c) return;
-    if (c.width !== w0 || c.height !== h0) { c.width = w0; c.height = h0; ctx = null; }
-    if (!ctx) ctx = c.getContext('2d', { alpha: false });
-    if (!image || imageBuffer !== HEAPU8.buffer || imagePtr !== ptr || image.width !== w0 || image.height !== h0) {
-      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w0 * h0 * 4), w0, h0);
-      imageBuffer = HEAPU8.buffer; imagePtr = ptr;
-    }
-    ctx.putImageData(image, 0, 0, x, y, w, h);
+    if (!presenter) presenter = ZW.makePresenter(c);
+    // The view over the game's memory is made again when the memory grew or the canvas moved.
+    if (!view || view.buffer !== HEAPU8.buffer || view.byteOffset !== ptr || view.length !== w0 * h0 * 4)
+      view = new Uint8ClampedArray(HEAPU8.buffer, ptr, w0 * h0 * 4);
+    presenter(view, w0, h0, x, y, w, h);
     ZW.presented = (ZW.presented || 0) + 1;
   };
   ZW.setOffset = function (x, y, w0, h0) {
