@@ -123,7 +123,7 @@ class Page:
 
     # Keys by their DOM code; the browser turns these into real keydown/keyup events.
     KEYS = {"Space": (" ", 32), "KeyX": ("x", 88), "KeyZ": ("z", 90), "Period": (".", 190), "Comma": (",", 188),
-            "Slash": ("/", 191), "F1": ("F1", 112), "Escape": ("Escape", 27), "Enter": ("Enter", 13),
+            "Slash": ("/", 191), "F1": ("F1", 112), "F3": ("F3", 114), "Escape": ("Escape", 27), "Enter": ("Enter", 13),
             "F9": ("F9", 120), "KeyN": ("n", 78), "KeyY": ("y", 89)}
 
     async def key(self, code, down):
