@@ -173,6 +173,7 @@ Module.zarvoWeb = (function () {
     buffers[number] = b;
   };
   ZW.soundShare = function (number, source) { ZW.soundStop(number); buffers[number] = buffers[source]; };
+  ZW.soundsLoaded = function () { return Object.keys(buffers).length; };
   ZW.soundsClear = function () { for (var n in voices) ZW.soundStop(n); buffers = {}; };
   ZW.soundPlay = function (number, gainLeft, gainRight, loop) {
     var b = buffers[number];
@@ -188,6 +189,7 @@ Module.zarvoWeb = (function () {
     split.connect(gl, 0); split.connect(gr, 1);
     gl.connect(merge, 0, 0); gr.connect(merge, 0, 1);
     merge.connect(audio.destination);
+    ZW.soundsPlayed = (ZW.soundsPlayed || 0) + 1;
     var voice = { src: src, ended: false };
     src.onended = function () { voice.ended = true; merge.disconnect(); };
     voices[number] = voice;
@@ -262,6 +264,7 @@ Module.zarvoWeb = (function () {
   // For the browser test: the program folder's files as text.
   ZW.readFile = function (path) { try { return FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; } };
   ZW.writeFile = function (path, text) { FS.writeFile(path, text); };
+  ZW.removeFile = function (path) { try { FS.unlink(path); } catch (e) {} };
   ZW.boxOpen = function () { return box !== null; };
 
   Module.preRun = Module.preRun || [];

@@ -119,11 +119,24 @@ async def first_visit(browser, url):
     print(f"test-web: game started (display {game['hud']} px), player 1's ship moved {moved:.0f} px "
           f"({before['x']:.0f},{before['y']:.0f}) -> ({after['x']:.0f},{after['y']:.0f}); {boxes} box(es) answered")
 
+    sounds = await page.eval("[Module.zarvoWeb.soundsLoaded(), Module.zarvoWeb.soundsPlayed || 0]")
+    assert sounds[0] > 10 and sounds[1] > 0, f"sounds loaded and played: {sounds}"
+    print(f"test-web: {sounds[0]} sounds decoded, {sounds[1]} played")
+
     syncs = await page.eval("Module.zarvoWeb.syncs || 0")
     await page.press("F1")  # player 1 leaves: the game ends and the table is saved
     await page.wait_for(f"!Module.zarvoWeb.readFile('{SCORES}').startsWith('-1')", 30, "the saved high score")
     table = await page.eval(f"Module.zarvoWeb.readFile('{SCORES}')")
     await page.wait_for(f"(Module.zarvoWeb.syncs || 0) > {syncs}", 10, "the browser storage to be written")
+
+    # The page hidden (as when its tab is closed): the settings the shutdown
+    # would save go to the browser storage.
+    await page.eval("Module.zarvoWeb.removeFile('/saved/zarvo/zarvo.ini')")
+    await page.eval("Object.defineProperty(document, 'hidden', {get: () => true}); "
+                    "document.dispatchEvent(new Event('visibilitychange'))")
+    await page.wait_for("Module.zarvoWeb.readFile('/saved/zarvo/zarvo.ini') !== null", 10,
+                        "the settings to be saved as the page is hidden")
+    print("test-web: hiding the page saved the settings")
     await page.ws.close()
     return table
 
