@@ -98,7 +98,8 @@ class WebPlatform : public Platform {
     if (mode.width <= 0 || mode.height <= 0 || mode.width > 8192 || mode.height > 8192) return false;
     if (canvas.width != mode.width || canvas.height != mode.height) {
       ResizeCanvas(canvas, mode.width, mode.height);
-      rgba.assign(static_cast<size_t>(mode.width) * mode.height, 0xFF000000u);
+      // Left unfilled: the whole canvas is marked, so the first pass converts all of it.
+      rgba.reset(new uint32_t[static_cast<size_t>(mode.width) * mode.height]);
       MarkAllCanvasDirty(canvas);
     }
     return true;
@@ -161,7 +162,7 @@ class WebPlatform : public Platform {
  private:
   DisplayMode desktop{1920, 1080, 32};
   double start = 0;
-  std::vector<uint32_t> rgba;  // the canvas as the page's picture wants it: opaque RGBA
+  std::unique_ptr<uint32_t[]> rgba;  // the canvas as the page's picture wants it: opaque RGBA
   uint8_t keys[256] = {};
   std::vector<KeyEvent> keyEvents;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
@@ -195,13 +196,13 @@ class WebPlatform : public Platform {
     for (const CanvasRect& r : rects) {
       for (int y = r.y; y < r.y + r.h; ++y) {
         const uint32_t* from = canvas.pixels.data() + static_cast<size_t>(y) * canvas.width + r.x;
-        uint32_t* to = rgba.data() + static_cast<size_t>(y) * canvas.width + r.x;
+        uint32_t* to = rgba.get() + static_cast<size_t>(y) * canvas.width + r.x;
         for (int x = 0; x < r.w; ++x) to[x] = from[x] | 0xFF000000u;
       }
       left = std::min(left, r.x), top = std::min(top, r.y);
       right = std::max(right, r.x + r.w), bottom = std::max(bottom, r.y + r.h);
     }
-    WebPresent(reinterpret_cast<const uint8_t*>(rgba.data()), canvas.width, canvas.height, left, top, right - left,
+    WebPresent(reinterpret_cast<const uint8_t*>(rgba.get()), canvas.width, canvas.height, left, top, right - left,
                bottom - top);
   }
 

@@ -101,6 +101,7 @@ Module.zarvoWeb = (function () {
       var done = false;
       wake = function () { if (!done) { done = true; wake = null; resolve(); } };
       if (document.hidden) setTimeout(wake, 100); else requestAnimationFrame(wake);
+      if (audio) ZW.prepareSounds(1);
     });
   };
 
@@ -165,22 +166,37 @@ Module.zarvoWeb = (function () {
   // Browsers start sound only after the player's first key or click.
   ZW.startAudio = function () { if (audio && audio.state === 'suspended') audio.resume(); };
   ZW.audioClose = function () { ZW.soundsClear(); };
+  // The samples are copied out at once; the audio buffer is made at the first
+  // play or in a frame's spare time, which keeps start-up short.
   ZW.soundLoad = function (number, left, right, frames, rate) {
-    var b = audio.createBuffer(2, frames, rate);
-    b.getChannelData(0).set(HEAPF32.subarray(left, left + frames));
-    b.getChannelData(1).set(HEAPF32.subarray(right, right + frames));
     ZW.soundStop(number);
-    buffers[number] = b;
+    buffers[number] = { left: HEAPF32.slice(left, left + frames), right: HEAPF32.slice(right, right + frames),
+                        rate: rate, buffer: null };
+  };
+  function audioBuffer(entry) {
+    if (!entry.buffer) {
+      entry.buffer = audio.createBuffer(2, entry.left.length, entry.rate);
+      entry.buffer.getChannelData(0).set(entry.left);
+      entry.buffer.getChannelData(1).set(entry.right);
+      entry.left = entry.right = null;
+    }
+    return entry.buffer;
+  }
+  ZW.prepareSounds = function (count) {
+    for (var n in buffers) {
+      if (count <= 0) return;
+      if (!buffers[n].buffer) { audioBuffer(buffers[n]); count--; }
+    }
   };
   ZW.soundShare = function (number, source) { ZW.soundStop(number); buffers[number] = buffers[source]; };
   ZW.soundsLoaded = function () { return Object.keys(buffers).length; };
   ZW.soundsClear = function () { for (var n in voices) ZW.soundStop(n); buffers = {}; };
   ZW.soundPlay = function (number, gainLeft, gainRight, loop) {
-    var b = buffers[number];
-    if (!audio || !b) return;
+    var entry = buffers[number];
+    if (!audio || !entry) return;
     ZW.soundStop(number);
     var src = audio.createBufferSource();
-    src.buffer = b;
+    src.buffer = audioBuffer(entry);
     src.loop = loop;
     var split = audio.createChannelSplitter(2), merge = audio.createChannelMerger(2);
     var gl = audio.createGain(), gr = audio.createGain();

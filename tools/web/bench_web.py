@@ -23,6 +23,21 @@ import cdp  # noqa: E402
 
 FULL_LOAD = re.compile(r"full load \(129 junk, 201 shots.*median (\d+) us, p99 (\d+) us")
 
+# The title is up when its top line ("PRESS SPACE TO BEGIN") is drawn: checked
+# at every animation frame, in milliseconds since the page was opened.
+TITLE_WATCH = """window.titleAt = 0;
+(function watch() {
+  const c = document.getElementById('screen');
+  if (c && c.width > 0 && window.Module && Module.zarvoWeb && Module.zarvoWeb.presented) {
+    const w = Math.round(c.width * 0.2), h = Math.round(c.height / 30);
+    const d = c.getContext('2d').getImageData(Math.round(c.width * 0.4), 0, w, h).data;
+    let lit = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] | d[i + 1] | d[i + 2]) lit++;
+    if (lit > 50) { window.titleAt = performance.now(); return; }
+  }
+  requestAnimationFrame(watch);
+})();"""
+
 # A pad in the first slot, so that the default control set's joystick player
 # finds one and start-up asks nothing.
 FAKE_PAD = """navigator.getGamepads = () => [{id: 'bench pad', index: 0, connected: true, axes: [0, 0, 0, 0],
@@ -81,13 +96,12 @@ async def browser_figure(browser, url):
 
 async def page_figures(browser, base):
     ws_page = await cdp.open_page(browser, "about:blank")
-    await ws_page.call("Page.addScriptToEvaluateOnNewDocument", source=FAKE_PAD)
-    t0 = time.time()
+    await ws_page.call("Page.addScriptToEvaluateOnNewDocument", source=FAKE_PAD + TITLE_WATCH)
     await ws_page.call("Page.navigate", url=base + "index.html#notest")
     await ws_page.wait_for("typeof Module !== 'undefined' && Module.zarvoStarted > 0", 60, "the game to start")
-    started = time.time() - t0
-    await ws_page.wait_for("Module.zarvoWeb.readFile('/zarvo/HighScores.txt') !== null", 60, "the title")
-    title = time.time() - t0
+    started = await ws_page.eval("Module.zarvoStarted") / 1000
+    await ws_page.wait_for("window.titleAt > 0", 60, "the title")
+    title = await ws_page.eval("window.titleAt") / 1000
     boxes = await ws_page.eval("Module.zarvoWeb.boxCount || 0")
     await asyncio.sleep(1)
     present = await ws_page.eval(PRESENT, await_promise=True)
@@ -114,7 +128,7 @@ def main():
     server.shutdown()
     nat = min(nat1[0], nat2[0])
     print("== web: start-up")
-    print(f"  page opened to the game running (download of {sum(f.stat().st_size for f in web.glob('zarvo_V1.*')) / 1e6:.1f} MB "
+    print(f"  page opened to the game's start (download of {sum(f.stat().st_size for f in web.glob('zarvo_V1.*')) / 1e6:.1f} MB "
           f"from localhost, compile): {started:.2f} s; to the title: {title:.2f} s; "
           f"less the palette's 0.5 s wait: {title - 0.5:.2f} s (target: under 2 s; {boxes} boxes)")
     print("== web: frame cost at full load (129 junk, 201 shots, 32 weapon instances, 4 ships), 1920x1080")
