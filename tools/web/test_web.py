@@ -4,7 +4,8 @@ DevTools protocol with the browser's own key events.
 
 Visit 1: the page loads, the start-up box (no joystick) is answered from the
 keyboard, Space starts a game (player 1's head-up display appears), thrust
-moves player 1's ship, F1 ends the game and the score goes into the
+moves player 1's ship, Escape through the pointer lock opens the menu and F9
+closes it, sounds are decoded and played, F1 ends the game and the score goes into the
 high-score table. Visit 2, in the same browser profile, with a gamepad: the
 table the first visit saved is there, no box asks for a joystick, F3 brings in
 player 3 on the gamepad and its thrust button moves that ship.
@@ -118,6 +119,25 @@ async def first_visit(browser, url):
                                                   lambda: page.key("Period", False))
     print(f"test-web: game started (display {game['hud']} px), player 1's ship moved {moved:.0f} px "
           f"({before['x']:.0f},{before['y']:.0f}) -> ({after['x']:.0f},{after['y']:.0f}); {boxes} box(es) answered")
+
+    # A click locks the pointer; Escape then releases it in the browser and
+    # still opens the game's menu, which holds the game: thrust moves nothing.
+    for kind in ("mousePressed", "mouseReleased"):
+        await page.call("Input.dispatchMouseEvent", type=kind, x=640, y=360, button="left", clickCount=1)
+    await page.wait_for("document.pointerLockElement !== null", 5, "the pointer lock")
+    await page.press("Escape")
+    await page.wait_for("document.pointerLockElement === null", 5, "Escape to release the pointer")
+    await asyncio.sleep(0.3)
+    held = await measure(page, 0)
+    await page.key("Period", True)
+    await asyncio.sleep(0.7)
+    await page.key("Period", False)
+    still = await measure(page, 0)
+    assert abs(still["x"] - held["x"]) + abs(still["y"] - held["y"]) < 3, f"the menu did not hold the game: {held} -> {still}"
+    await page.press("F9")  # the second Escape key closes the menu; play goes on
+    await asyncio.sleep(0.3)
+    await check_ship_moves(page, 0, lambda: page.key("Period", True), lambda: page.key("Period", False))
+    print("test-web: Escape through the pointer lock opened the menu, F9 closed it")
 
     sounds = await page.eval("[Module.zarvoWeb.soundsLoaded(), Module.zarvoWeb.soundsPlayed || 0]")
     assert sounds[0] > 10 and sounds[1] > 0, f"sounds loaded and played: {sounds}"
