@@ -51,7 +51,7 @@ struct PlatformOptions {
   bool windowed = false;      // SDL: a normal window instead of full screen
   int stepMs = 16;            // headless: virtual milliseconds per event pass
   std::string inputScript;    // headless: scripted input timeline file
-  std::string dataDir;        // the program folder (web: where saved files are restored)
+  std::string dataDir;        // the program folder (web: a first visit's mode is written there)
 };
 
 class Platform {
