@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One command for everything: ./zarvo.sh play [game options] | test | build | dist | bench | options | controls | ...
+# One command for everything: ./zarvo.sh play [game options] | test | build | dist | bench | options | controls | web | ...
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -7,8 +7,12 @@ BUILD="$ROOT/build"
 PACKAGES="libsdl2-dev libsdl2-mixer-dev qt6-base-dev xvfb xauth xdotool imagemagick cmake g++ libgtest-dev desktop-file-utils"
 
 need_packages() {
+  install_missing $PACKAGES ${1:-}
+}
+
+install_missing() {
   local missing=()
-  for p in $PACKAGES ${1:-}; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -18,6 +22,19 @@ need_packages() {
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
   fi
+}
+
+# The web build and its browser test use only these (never the desktop set).
+WEB_PACKAGES="emscripten node-acorn cmake chromium python3-websockets"
+
+# The browser build in build-web/: the game, its page and the packed data.
+build_web() {
+  install_missing $WEB_PACKAGES
+  export NODE_PATH=/usr/share/nodejs  # the toolchain's JavaScript optimiser needs acorn from here
+  [ -f "$ROOT/build-web/CMakeCache.txt" ] ||
+    emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  local target
+  for target in "$@"; do nice cmake --build "$ROOT/build-web" -j2 --target "$target"; done
 }
 
 # The checking builds (sanitizers, libFuzzer) need clang and its runtimes.
@@ -110,11 +127,34 @@ case "$cmd" in
     export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
     "$BUILD/bench/zarvo_bench" "$@"
     ;;
+  web)
+    build_web zarvo_V1
+    echo "zarvo: the web version is in $ROOT/build-web (./zarvo.sh web-serve to play it)"
+    ;;
+  web-serve)
+    build_web zarvo_V1
+    port="${1:-8080}"
+    echo "zarvo: open http://localhost:$port/ in a browser (Ctrl+C ends the server)"
+    cd "$ROOT/build-web"
+    exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port"
+    ;;
+  test-web)
+    build_web zarvo_V1
+    exec /usr/bin/python3 "$ROOT/tools/web/test_web.py" "$ROOT/build-web"
+    ;;
+  bench-web)
+    need_packages
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$BUILD" -j"$(nproc)" --target zarvo_bench
+    build_web zarvo_V1 zarvo_web_bench zarvo_web_bench_plain
+    exec /usr/bin/python3 "$ROOT/tools/web/bench_web.py" "$ROOT/build-web" "$BUILD"
+    ;;
   *)
     echo "usage: ./zarvo.sh play [game options] | test [ctest options] | build | bench [names]" >&2
     echo "       ./zarvo.sh dist | manual-shots    (the distribution folder and archive; the manual's screenshots)" >&2
     echo "       ./zarvo.sh options | controls    (the GameStyle and control-set editors)" >&2
     echo "       ./zarvo.sh test-asan [ctest options] | fuzz [SECONDS [targets]] | soak [FRAMES]" >&2
+    echo "       ./zarvo.sh web | web-serve [PORT] | test-web | bench-web    (the browser version)" >&2
     exit 2
     ;;
 esac

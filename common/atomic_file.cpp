@@ -13,6 +13,8 @@
 
 namespace {
 
+FileReplacedHook replacedHook = nullptr;
+
 std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -79,7 +81,10 @@ void ReplaceFileAtomically(const std::string& path, const std::string& contents)
         ::fsync(dir);
         ::close(dir);
     }
+    if (replacedHook) replacedHook(path, contents);
 }
+
+void SetFileReplacedHook(FileReplacedHook hook) { replacedHook = hook; }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

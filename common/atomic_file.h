@@ -9,5 +9,10 @@
 // removed, the target is untouched, and DataError 75 is thrown.
 void ReplaceFileAtomically(const std::string& path, const std::string& contents);
 
+// Called after every successful replacement with the path and the new contents;
+// a backend that keeps copies elsewhere (the browser's storage) sets it. None by default.
+using FileReplacedHook = void (*)(const std::string& path, const std::string& contents);
+void SetFileReplacedHook(FileReplacedHook hook);
+
 // Reads a whole regular file into out; false when it is missing or unreadable.
 bool ReadWholeFile(const std::string& path, std::string& out);

@@ -2,6 +2,8 @@
 #include "common/text_fields.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -185,8 +187,18 @@ bool ParseNumberText(const std::string& token, double& value) {
     if (i != n) return false;
 
     double parsed = 0.0;
+#if defined(__EMSCRIPTEN__)
+    // The browser build's library has no floating-point from_chars; strtod in
+    // the C locale reads the same plain digits.
+    errno = 0;
+    char* stop = nullptr;
+    parsed = std::strtod(plain.c_str(), &stop);
+    if (stop != plain.c_str() + plain.size()) return false;
+    const std::errc error = errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#else
     auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), parsed);
     if (end != plain.data() + plain.size()) return false;
+#endif
     if (error == std::errc::result_out_of_range) {
         // Too small gives zero, too large gives infinity (which readers report as overflow).
         bool huge = static_cast<long>(significantIntDigits) + exponent > 0;

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/atomic_file.h"
 
@@ -14,6 +16,20 @@ bool UseFixedNotation(double magnitude) {
     return magnitude == 0.0 || (magnitude >= 1e-5 && magnitude < 1e16);
 }
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's library has no floating-point to_chars: the fewest
+// digits that read back to the same value, in the same notation.
+template <typename T>
+std::string ShortestText(T value) {
+    const bool fixed = UseFixedNotation(std::fabs(static_cast<double>(value)));
+    char buffer[400];
+    for (int digits = 0; digits < 60; ++digits) {
+        std::snprintf(buffer, sizeof buffer, fixed ? "%.*f" : "%.*e", digits, static_cast<double>(value));
+        if (static_cast<T>(std::strtod(buffer, nullptr)) == value) break;
+    }
+    return buffer;
+}
+#else
 template <typename T>
 std::string ShortestText(T value) {
     char buffer[64];
@@ -22,6 +38,7 @@ std::string ShortestText(T value) {
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
     return std::string(buffer, result.ptr);
 }
+#endif
 
 }  // namespace
 

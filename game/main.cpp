@@ -46,7 +46,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   g.programFolder = g.options.dataDir;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<Platform> platform = CreateWebPlatform();
+#else
   std::unique_ptr<Platform> platform = g.options.headless ? CreateHeadlessPlatform() : CreateSdlPlatform();
+#endif
 
   const bool replaying = !g.options.replayFile.empty();
   Recording replay;
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
   po.windowed = g.options.windowed;
   po.stepMs = g.options.stepMs;
   po.inputScript = replaying ? "" : g.options.inputScript;
+  po.dataDir = g.programFolder;
   if (!platform->Open(po, error)) {
     std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
     return 1;

@@ -1,6 +1,7 @@
 // The one interface through which the game reaches the machine: window and
 // canvas, time, keyboard, mouse, joysticks, display modes, message boxes,
-// sound and the single-instance lock. Two backends implement it: SDL and headless.
+// sound and the single-instance lock. Three backends implement it: SDL, headless
+// and the web browser (a WebAssembly build).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,7 @@ struct PlatformOptions {
   bool windowed = false;      // SDL: a normal window instead of full screen
   int stepMs = 16;            // headless: virtual milliseconds per event pass
   std::string inputScript;    // headless: scripted input timeline file
+  std::string dataDir;        // the program folder (web: a first visit's mode is written there)
 };
 
 class Platform {
@@ -72,6 +74,9 @@ class Platform {
   // events, updates keys, mouse and joysticks. Returns false when the system
   // asked the program to close (the window's close button).
   virtual bool PumpEvents() = 0;
+  // True once after the system warned that the program may end without a
+  // shutdown (a browser tab hidden or closed): the game saves its settings then.
+  virtual bool TakeSaveRequest() { return false; }
   // Key-down events collected by the passes since the last call, oldest first.
   virtual std::vector<KeyEvent> TakeKeyEvents() = 0;
 
@@ -132,6 +137,7 @@ int MixerVolume(int volume, int maxLevel);
 
 std::unique_ptr<Platform> CreateHeadlessPlatform();
 std::unique_ptr<Platform> CreateSdlPlatform();
+std::unique_ptr<Platform> CreateWebPlatform();
 
 // The virtual-key code for a key name such as "SPACE", "F4", "A", "LEFT"
 // (case-insensitive); 0 when unknown. Used by input scripts and tools.

@@ -16,6 +16,7 @@ void StartupTextTest(GameWindow& g);
 
 // shutdown.cpp
 [[noreturn]] void ShutDown(GameWindow& g);
+void SaveSettingsFiles(GameWindow& g);  // the files shutdown saves, without ending
 void TakeRequestedScreenshot(GameWindow& g);  // --screenshot, once
 void WriteCrashLog(GameWindow& g, int number, const std::string& description);
 

@@ -13,9 +13,8 @@ void TakeRequestedScreenshot(GameWindow& g) {
     std::fprintf(stderr, "zarvo_V1: cannot write the screenshot %s\n", g.options.screenshot.c_str());
 }
 
-void ShutDown(GameWindow& g) {
-  TakeRequestedScreenshot(g);
-  ClearCanvas(g.platform->canvas);
+// What shutdown saves: the ini file and the chosen mode.
+void SaveSettingsFiles(GameWindow& g) {
   try {
     WriteIniFile(g);
   } catch (const std::exception& e) {
@@ -30,6 +29,13 @@ void ShutDown(GameWindow& g) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zarvo: %s\n", e.what());
   }
+}
+
+void ShutDown(GameWindow& g) {
+  TakeRequestedScreenshot(g);
+  ClearCanvas(g.platform->canvas);
+  SaveSettingsFiles(g);
+  const ShellState& s = g.shell;
   // Every loop checks these flags; the exception below unwinds them directly.
   g.shell.gameRunning = 0;
   g.shell.quitting = -1;

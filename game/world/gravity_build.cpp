@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t kBlockColumns = 16;  // columns a thread takes at a time
-constexpr int kMaxBuildThreads = 16;
+[[maybe_unused]] constexpr int kMaxBuildThreads = 16;  // unused in a single-threaded build
 
 // Columns are handed out a block at a time; every thread writes only its own columns.
 struct ColumnWork {

@@ -3,6 +3,7 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -36,6 +37,7 @@ class HeadlessPlatform : public Platform {
   void SetTitle(const std::string&) override {}
 
   bool PumpEvents() override;
+  bool TakeSaveRequest() override { return std::exchange(saveRequested, false); }
   std::vector<KeyEvent> TakeKeyEvents() override;
   int64_t Milliseconds() override { return clock; }
   void Sleep(int milliseconds) override { clock += milliseconds > 0 ? milliseconds : 0; }
@@ -70,6 +72,7 @@ class HeadlessPlatform : public Platform {
   void AddEvent(const ScriptEvent& e);  // applied at its frame (or the next pass if past)
   void AddJoystick(const std::string& name, int axes, int buttons);
 
+  bool saveRequested = false;  // tests: the next event pass asks the game to save, as a hidden browser tab does
   int64_t clock = 0;        // virtual milliseconds since start
   int64_t passCount = 0;    // event passes so far (the script's frame number)
   int stepMs = 16;

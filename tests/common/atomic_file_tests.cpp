@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,4 +79,19 @@ TEST(AtomicFile, ReadWholeFileFailsForMissingFilesAndFolders) {
     EXPECT_FALSE(ReadWholeFile(folder.path + "/missing", read));
     EXPECT_FALSE(ReadWholeFile(folder.path, read));
     EXPECT_EQ(read, "untouched");
+}
+
+TEST(AtomicFile, HookSeesEachReplacementAndNoFailedOne) {
+    static std::vector<std::pair<std::string, std::string>> seen;
+    seen.clear();
+    SetFileReplacedHook([](const std::string& path, const std::string& contents) { seen.emplace_back(path, contents); });
+    TempFolder folder;
+    std::string path = folder.Write("HighScores.txt", "old\r\n");
+    ReplaceFileAtomically(path, "new\r\n");
+    EXPECT_EQ(ErrorNumberOf(folder.path + "/missing/zarvo.ini", "x"), kErrorPathAccess);
+    SetFileReplacedHook(nullptr);
+    ReplaceFileAtomically(path, "after\r\n");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, path);
+    EXPECT_EQ(seen[0].second, "new\r\n");
 }

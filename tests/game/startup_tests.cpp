@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "common/paths.h"
 #include "game/shell/shell.h"
@@ -112,6 +113,24 @@ TEST(DisplayModes, ResolutionFileChoosesTheMode) {
   v.folder.Write("resolution.txt", "800\n600\n32\n\n");
   ASSERT_TRUE(Form_Load(v.g));
   EXPECT_EQ(v.platform->canvas.width, 1920);
+}
+
+// A backend warned that the program may end without a shutdown (a hidden
+// browser tab) gets the settings saved at the next event pass; play goes on.
+TEST(Shutdown, SaveRequestSavesSettingsAndGoesOn) {
+  TestWindow t(false);
+  t.folder.Write("resolution.txt", "1024\n768\n32\n1024 * 768 * 32\n");
+  ASSERT_TRUE(Form_Load(t.g));
+  DoEvents(t.g);
+  EXPECT_FALSE(FileExists(t.folder / "zarvo.ini"));
+  t.platform->saveRequested = true;
+  DoEvents(t.g);
+  EXPECT_TRUE(FileExists(t.folder / "zarvo.ini"));
+  EXPECT_EQ(t.folder.Read("resolution.txt"), " 1024 \r\n 768 \r\n 32 \r\n1024 * 768 * 32\r\n");
+  EXPECT_FALSE(t.g.shell.quitting);
+  std::remove((t.folder / "zarvo.ini").c_str());
+  DoEvents(t.g);  // once only
+  EXPECT_FALSE(FileExists(t.folder / "zarvo.ini"));
 }
 
 TEST(Program, HeadlessRunSavesSettingsAndScreenshot) {

@@ -1,0 +1,43 @@
+// The calls from the web backend into the page's script (zarvo_web.js), which
+// owns the canvas element, the input listeners, the sound graph and the boxes.
+#pragma once
+#include <cstdint>
+
+// Input records the page queued since the last call, four ints each:
+// kind (1 key down, 2 key up, 3 mouse move, 4 mouse button, 5 focus lost), then its values.
+constexpr int kWebInputKeyDown = 1, kWebInputKeyUp = 2, kWebInputMouseMove = 3, kWebInputMouseButton = 4,
+              kWebInputBlur = 5;
+constexpr int kWebInputMax = 512;
+int WebTakeInput(int32_t* records, int maxRecords);
+
+// Shows the rectangle (x, y, w, h) of the w0 x h0 RGBA picture at rgba in one upload.
+void WebPresent(const uint8_t* rgba, int w0, int h0, int x, int y, int w, int h);
+void WebSetOffset(int x, int y, int w0, int h0);
+void WebSetTitle(const char* title);
+bool WebPageVisible();
+bool WebTakeHideNotice();   // true once after the page was hidden or is being left
+void WebWaitFrame();        // yields to the browser until its next animation frame
+double WebNow();            // performance.now(), in milliseconds
+
+// Gamepads: the slots with a pad, and one pad's raw state.
+constexpr int kWebMaxPads = 8;
+int WebListPads(int32_t* slots, int maxSlots);
+// Fills axes[6] (-1..1) and returns false when the pad is gone; buttons bit n = button n.
+bool WebReadPad(int slot, float* axes, uint32_t& buttons, int& numAxes, int& numButtons);
+void WebPadName(int slot, char* out, int size);
+
+// Sound through Web Audio: stereo float buffers, a gain per side.
+bool WebAudioOpen();
+void WebAudioClose();
+void WebSoundLoad(int number, const float* left, const float* right, int frames, int rate);
+void WebSoundShare(int number, int source);
+void WebSoundsClear();
+void WebSoundPlay(int number, float gainLeft, float gainRight, bool loop);
+void WebSoundStop(int number);
+bool WebSoundPlaying(int number);
+
+// A modal box over the page; waits for a button and returns its answer.
+int WebMessageBox(const char* title, const char* text, int layout, int icon);
+
+// Storage: the browser keeps the saved folder; a sync writes it out.
+void WebSyncStorage();

@@ -1,0 +1,259 @@
+// Web backend: the canvas shown in the page's <canvas>, keyboard and pointer-lock
+// mouse from the page's listeners, gamepads through the Gamepad API, Web Audio
+// sound, HTML message boxes. Every event pass yields to the browser until its
+// next animation frame (the build suspends the game's stack meanwhile), so the
+// game's nested loops and waiting boxes run unchanged.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "common/atomic_file.h"
+#include "common/paths.h"
+#include "common/text_fields.h"
+#include "platform/platform.h"
+#include "platform/web/web_bridge.h"
+#include "platform/web/web_storage.h"
+#include "platform/web/web_wave.h"
+
+namespace {
+
+// The size a first visit plays at: 60 frames a second without a GPU.
+constexpr DisplayMode kFirstVisitMode{1280, 720, 32};
+
+class WebPlatform : public Platform {
+ public:
+  bool Open(const PlatformOptions& options, std::string& error) override {
+    RestoreSavedFiles();
+    WriteFirstVisitMode(options.dataDir);
+    start = WebNow();
+    SetMode(desktop);
+    RefreshJoysticks();
+    return true;
+  }
+  void Close() override { CloseAudio(); }
+
+  void SetWindowOffset(int x, int y) override { WebSetOffset(x, y, canvas.width, canvas.height); }
+  void KeepWindowOnTop() override {}
+  void DropWindowToBottom() override {}
+  bool IsForeground() override { return WebPageVisible(); }
+  void SetTitle(const std::string& title) override { WebSetTitle(title.c_str()); }
+
+  bool PumpEvents() override {
+    Present();
+    WebWaitFrame();
+    int32_t records[kWebInputMax * 4];
+    const int n = WebTakeInput(records, kWebInputMax);
+    for (int i = 0; i < n; ++i) Apply(records + 4 * i);
+    return true;
+  }
+  bool TakeSaveRequest() override { return WebTakeHideNotice(); }
+
+  std::vector<KeyEvent> TakeKeyEvents() override {
+    std::vector<KeyEvent> out;
+    out.swap(keyEvents);
+    return out;
+  }
+
+  int64_t Milliseconds() override { return static_cast<int64_t>(WebNow() - start); }
+  void Sleep(int milliseconds) override { emscripten_sleep(milliseconds > 0 ? milliseconds : 0); }
+
+  void GetKeyboardState(uint8_t out[256]) override { std::copy(keys, keys + 256, out); }
+  void ReadMouse(int& dx, int& dy, int& buttons) override {
+    dx = mouseDx, dy = mouseDy, buttons = mouseButtons;
+    mouseDx = mouseDy = 0;
+  }
+
+  void RefreshJoysticks() override {
+    int32_t slots[kWebMaxPads];
+    const int n = WebListPads(slots, kWebMaxPads);
+    pads.assign(slots, slots + n);
+  }
+  int JoystickCount() override { return static_cast<int>(pads.size()); }
+  bool GetJoystickCaps(int index, JoystickCaps& caps) override {
+    JoystickState state;
+    int axes = 0, buttons = 0;
+    if (!ReadPad(index, state, axes, buttons)) return false;
+    char name[128] = {};
+    WebPadName(pads[index], name, sizeof name);
+    caps.name = name[0] ? name : "Gamepad";
+    caps.numAxes = std::min(kJoyAxes, axes);
+    caps.numButtons = std::min(32, buttons);
+    for (int a = 0; a < kJoyAxes; ++a) caps.axisMin[a] = 0, caps.axisMax[a] = 65535;
+    return true;
+  }
+  bool GetJoystickState(int index, JoystickState& state) override {
+    int axes = 0, buttons = 0;
+    return ReadPad(index, state, axes, buttons);
+  }
+
+  // The page can show any size; the list is the one a large desktop offers.
+  std::vector<DisplayMode> ListModes() override {
+    return {{1920, 1080, 32}, {1680, 1050, 32}, {1600, 900, 32}, {1280, 1024, 32}, {1280, 960, 32},
+            {1280, 800, 32},  {1280, 720, 32},  {1024, 768, 32}, {800, 600, 32},   {640, 480, 32}};
+  }
+  DisplayMode DesktopMode() override { return desktop; }
+  bool SetMode(const DisplayMode& mode) override {
+    if (mode.width <= 0 || mode.height <= 0 || mode.width > 8192 || mode.height > 8192) return false;
+    if (canvas.width != mode.width || canvas.height != mode.height) {
+      ResizeCanvas(canvas, mode.width, mode.height);
+      // Left unfilled: the whole canvas is marked, so the first pass converts all of it.
+      rgba.reset(new uint32_t[static_cast<size_t>(mode.width) * mode.height]);
+      MarkAllCanvasDirty(canvas);
+    }
+    return true;
+  }
+
+  int MessageBox(const std::string& text, const std::string& title, BoxButtons buttons, BoxIcon icon) override {
+    Present();  // the box stands over the picture as it is
+    const int answer = WebMessageBox(title.c_str(), text.c_str(), static_cast<int>(buttons), static_cast<int>(icon));
+    std::fill(keys, keys + 256, 0);
+    mouseButtons = 0;
+    return answer;
+  }
+
+  bool OpenAudio(std::string& error) override {
+    if (!audioOpen && !WebAudioOpen()) {
+      error = "this browser offers no Web Audio";
+      return false;
+    }
+    audioOpen = true;
+    return true;
+  }
+  void CloseAudio() override {
+    if (!audioOpen) return;
+    UnloadSounds();
+    WebAudioClose();
+    audioOpen = false;
+  }
+  bool LoadSound(int number, const std::string& path) override {
+    std::string bytes;
+    WaveSamples wave;
+    if (!audioOpen || number < 0 || !ReadWholeFile(path, bytes) || !DecodeWave(bytes, wave)) return false;
+    WebSoundLoad(number, wave.left.data(), wave.right.data(), static_cast<int>(wave.left.size()), wave.rate);
+    loaded.insert(number);
+    return true;
+  }
+  bool ShareSound(int number, int source) override {
+    if (!audioOpen || number < 0 || !loaded.count(source)) return false;
+    WebSoundShare(number, source);
+    loaded.insert(number);
+    return true;
+  }
+  void UnloadSounds() override {
+    if (!audioOpen) return;
+    WebSoundsClear();
+    loaded.clear();
+  }
+  // The same levels as the desktop mixer: the volume in proportion, and the
+  // pan lowering the far side as a balance control does.
+  void PlaySound(int number, int volume, int pan, bool loop) override {
+    if (!audioOpen || !loaded.count(number)) return;
+    const float level = MixerVolume(volume, 128) / 128.0f;
+    const float p = std::clamp(pan, -10000, 10000) / 10000.0f;
+    WebSoundPlay(number, level * std::min(1.0f, 1.0f - p), level * std::min(1.0f, 1.0f + p), loop);
+  }
+  void StopSound(int number) override {
+    if (audioOpen && loaded.count(number)) WebSoundStop(number);
+  }
+  bool IsSoundPlaying(int number) override { return audioOpen && loaded.count(number) && WebSoundPlaying(number); }
+
+ private:
+  DisplayMode desktop{1920, 1080, 32};
+  double start = 0;
+  std::unique_ptr<uint32_t[]> rgba;  // the canvas as the page's picture wants it: opaque RGBA
+  uint8_t keys[256] = {};
+  std::vector<KeyEvent> keyEvents;
+  int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
+  std::vector<int32_t> pads;  // the browser's gamepad slots, as joysticks 0, 1, ...
+  bool audioOpen = false;
+  std::set<int> loaded;
+
+  // Without a chosen mode a first visit starts at kFirstVisitMode instead of
+  // trying every size in turn; the menu still changes it.
+  static void WriteFirstVisitMode(const std::string& folder) {
+    const std::string path = JoinPath(folder, "resolution.txt");
+    if (FileExists(path)) return;
+    FieldWriter w;
+    const DisplayMode& m = kFirstVisitMode;
+    WriteIntLine(w, m.width);
+    WriteIntLine(w, m.height);
+    WriteIntLine(w, m.bits);
+    WriteStringLine(w, std::to_string(m.width) + " * " + std::to_string(m.height) + " * " + std::to_string(m.bits));
+    try {
+      SaveFieldFile(w, path);
+    } catch (...) {
+    }
+  }
+
+  // Only what changed since the last pass is converted, and shown in one upload
+  // of the rectangle around it.
+  void Present() {
+    std::vector<CanvasRect> rects = TakeDirtyRects(canvas);
+    if (rects.empty()) return;
+    int left = canvas.width, top = canvas.height, right = 0, bottom = 0;
+    for (const CanvasRect& r : rects) {
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint32_t* from = canvas.pixels.data() + static_cast<size_t>(y) * canvas.width + r.x;
+        uint32_t* to = rgba.get() + static_cast<size_t>(y) * canvas.width + r.x;
+        for (int x = 0; x < r.w; ++x) to[x] = from[x] | 0xFF000000u;
+      }
+      left = std::min(left, r.x), top = std::min(top, r.y);
+      right = std::max(right, r.x + r.w), bottom = std::max(bottom, r.y + r.h);
+    }
+    WebPresent(reinterpret_cast<const uint8_t*>(rgba.get()), canvas.width, canvas.height, left, top, right - left,
+               bottom - top);
+  }
+
+  void Apply(const int32_t* r) {
+    switch (r[0]) {
+      case kWebInputKeyDown:
+      case kWebInputKeyUp: {
+        int vk = r[1];
+        if (vk <= 0 || vk > 255) break;
+        const bool down = r[0] == kWebInputKeyDown;
+        keys[vk] = down ? 0x80 : 0;
+        // The generic shift, control and alt codes follow either side's key.
+        keys[16] = keys[160] | keys[161];
+        keys[17] = keys[162] | keys[163];
+        keys[18] = keys[164] | keys[165];
+        if (!down) break;
+        if (vk >= 160 && vk <= 165) vk = 16 + (vk - 160) / 2;  // events name the generic modifier
+        keyEvents.push_back({vk, r[2]});
+        break;
+      }
+      case kWebInputMouseMove:
+        mouseDx += r[1], mouseDy += r[2];
+        break;
+      case kWebInputMouseButton: {
+        const int bit = r[1];  // 1 left, 2 right, 4 middle: also their key codes
+        if (bit != 1 && bit != 2 && bit != 4) break;
+        mouseButtons = r[2] ? (mouseButtons | bit) : (mouseButtons & ~bit);
+        keys[bit] = r[2] ? 0x80 : 0;
+        break;
+      }
+      case kWebInputBlur:  // the page lost the keyboard: nothing stays held
+        std::fill(keys, keys + 256, 0);
+        mouseButtons = 0;
+        break;
+      default: break;
+    }
+  }
+
+  bool ReadPad(int index, JoystickState& state, int& axes, int& buttons) {
+    if (index < 0 || index >= JoystickCount()) return false;
+    float a[kJoyAxes] = {};
+    uint32_t bits = 0;
+    if (!WebReadPad(pads[index], a, bits, axes, buttons)) return false;
+    for (int k = 0; k < kJoyAxes; ++k)
+      state.axis[k] = k < axes ? static_cast<uint32_t>(std::lround((std::clamp(a[k], -1.0f, 1.0f) + 1.0f) * 32767.5f))
+                               : 32768;
+    state.buttons = bits;
+    return true;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateWebPlatform() { return std::make_unique<WebPlatform>(); }

@@ -1,0 +1,297 @@
+// The page side of the web backend (prepended to the game's script): the
+// canvas element, keyboard and pointer-lock mouse, gamepads, Web Audio, the
+// message-box overlay, and the browser storage that keeps saved files.
+Module.zarvoWeb = (function () {
+  var ZW = {};
+  var queue = [];             // input records for the next event pass
+  var hideNotice = false;     // the page was hidden: the game saves its settings
+  var wake = null;            // resolves the wait of the current event pass
+  var lastEscape = -1e9;      // when a real Escape key-down last came in
+  var box = null;             // the open message box, if any
+
+  // The game's virtual-key codes by the browser's physical key code.
+  var codes = {
+    Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, Pause: 19, CapsLock: 20, Escape: 27, Space: 32,
+    PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40,
+    Insert: 45, Delete: 46, NumpadMultiply: 106, NumpadAdd: 107, NumpadSubtract: 109, NumpadDecimal: 110,
+    NumpadDivide: 111, NumLock: 144, ScrollLock: 145, ShiftLeft: 160, ShiftRight: 161, ControlLeft: 162,
+    ControlRight: 163, AltLeft: 164, AltRight: 165, Semicolon: 186, Equal: 187, Comma: 188, Minus: 189,
+    Period: 190, Slash: 191, Backquote: 192, BracketLeft: 219, Backslash: 220, BracketRight: 221, Quote: 222,
+    IntlBackslash: 226
+  };
+  for (var i = 0; i < 26; i++) codes['Key' + String.fromCharCode(65 + i)] = 65 + i;
+  for (var d = 0; d < 10; d++) { codes['Digit' + d] = 48 + d; codes['Numpad' + d] = 96 + d; }
+  for (var f = 1; f <= 12; f++) codes['F' + f] = 111 + f;
+  // F9 is a second Escape: with the pointer locked the browser keeps Escape to itself.
+  ZW.escapeStandIn = 'F9';
+  // Keys the browser keeps: reload, full screen, developer tools, and Ctrl combinations.
+  var browserKeys = { F5: 1, F11: 1, F12: 1 };
+
+  function canvas() { return document.getElementById('screen'); }
+  function shiftBits(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); }
+  function push(kind, a, b, c) { queue.push(kind, a | 0, b | 0, c | 0); }
+
+  ZW.vkOf = function (code) { return code === ZW.escapeStandIn ? 27 : (codes[code] || 0); };
+
+  function onKey(e) {
+    ZW.startAudio();
+    if (box) { box.key(e); e.preventDefault(); return; }
+    var vk = ZW.vkOf(e.code);
+    if (!vk) return;
+    if (browserKeys[e.code] || ((e.ctrlKey || e.metaKey) && /^Key[RTWLN]$/.test(e.code))) return;
+    e.preventDefault();
+    if (e.type === 'keydown') {
+      if (vk === 27) lastEscape = performance.now();
+      push(1, vk, shiftBits(e), 0);
+    } else {
+      push(2, vk, 0, 0);
+    }
+  }
+  window.addEventListener('keydown', onKey, true);
+  window.addEventListener('keyup', onKey, true);
+  window.addEventListener('blur', function () { push(5, 0, 0, 0); });
+
+  // The mouse: relative motion while the pointer is locked to the canvas.
+  var buttonBits = [1, 4, 2];  // browser 0 left, 1 middle, 2 right
+  window.addEventListener('mousemove', function (e) {
+    if (document.pointerLockElement === canvas()) push(3, e.movementX, e.movementY, 0);
+  });
+  window.addEventListener('mousedown', function (e) {
+    ZW.startAudio();
+    if (box) return;
+    var c = canvas();
+    if (c && document.pointerLockElement !== c && c.requestPointerLock) c.requestPointerLock();
+    if (e.button <= 2) push(4, buttonBits[e.button], 1, 0);
+    if (e.target === c) e.preventDefault();
+  });
+  window.addEventListener('mouseup', function (e) { if (!box && e.button <= 2) push(4, buttonBits[e.button], 0, 0); });
+  window.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // Escape that the browser used to leave the pointer lock still opens the game's menu.
+  var locked = false;
+  document.addEventListener('pointerlockchange', function () {
+    var now = document.pointerLockElement === canvas();
+    if (locked && !now && !box && !document.hidden && performance.now() - lastEscape > 250) {
+      push(1, 27, 0, 0);
+      push(2, 27, 0, 0);
+    }
+    locked = now;
+  });
+
+  // The page hidden or left: save now, as a closed tab never runs the shutdown.
+  function onHide() {
+    if (!document.hidden) return;
+    hideNotice = true;
+    if (wake) wake();
+  }
+  document.addEventListener('visibilitychange', onHide);
+  window.addEventListener('pagehide', function () { hideNotice = true; if (wake) wake(); });
+
+  ZW.takeInput = function (at, max) {
+    var n = Math.min(max, queue.length / 4);
+    for (var i = 0; i < n * 4; i++) HEAP32[at + i] = queue[i];
+    queue.splice(0, n * 4);
+    return n;
+  };
+  ZW.takeHideNotice = function () { var h = hideNotice; hideNotice = false; return h ? 1 : 0; };
+
+  // One event pass per animation frame; a hidden page gets no frames, so a
+  // timer keeps the game going there (slowly, as browsers throttle it).
+  ZW.nextFrame = function () {
+    return new Promise(function (resolve) {
+      var done = false;
+      wake = function () { if (!done) { done = true; wake = null; resolve(); } };
+      if (document.hidden) setTimeout(wake, 100); else requestAnimationFrame(wake);
+      if (audio) ZW.prepareSounds(1);
+    });
+  };
+
+  // The picture: one putImageData per pass of the rectangle that changed.
+  // A presenter draws RGBA pixels (a view of w0 x h0) onto one canvas element.
+  ZW.makePresenter = function (c) {
+    var image = null, source = null, ctx = null;
+    return function (pixels, w0, h0, x, y, w, h) {
+      if (c.width !== w0 || c.height !== h0) { c.width = w0; c.height = h0; ctx = null; }
+      if (!ctx) ctx = c.getContext('2d', { alpha: false });
+      if (!image || source !== pixels || image.width !== w0 || image.height !== h0) {
+        image = new ImageData(pixels, w0, h0);
+        source = pixels;
+      }
+      ctx.putImageData(image, 0, 0, x, y, w, h);
+    };
+  };
+  var presenter = null, view = null;
+  ZW.present = function (ptr, w0, h0, x, y, w, h) {
+    var c = canvas();
+    if (!c) return;
+    if (!presenter) presenter = ZW.makePresenter(c);
+    // The view over the game's memory is made again when the memory grew or the canvas moved.
+    if (!view || view.buffer !== HEAPU8.buffer || view.byteOffset !== ptr || view.length !== w0 * h0 * 4)
+      view = new Uint8ClampedArray(HEAPU8.buffer, ptr, w0 * h0 * 4);
+    presenter(view, w0, h0, x, y, w, h);
+    ZW.presented = (ZW.presented || 0) + 1;
+  };
+  ZW.setOffset = function (x, y, w0, h0) {
+    var c = canvas();
+    if (c) c.style.transform = (x || y) ? 'translate(' + (100 * x / w0) + '%,' + (100 * y / h0) + '%)' : '';
+  };
+
+  // Gamepads as the game's joysticks: raw axes (-1..1) and button bits.
+  function pads() { return navigator.getGamepads ? navigator.getGamepads() : []; }
+  ZW.listPads = function (at, max) {
+    var list = pads(), n = 0;
+    for (var i = 0; i < list.length && n < max; i++) if (list[i] && list[i].connected) HEAP32[at + n++] = i;
+    return n;
+  };
+  ZW.readPad = function (slot, axesAt, infoAt) {
+    var p = pads()[slot];
+    if (!p || !p.connected) return 0;
+    for (var a = 0; a < 6; a++) HEAPF32[axesAt + a] = a < p.axes.length ? p.axes[a] : 0;
+    var bits = 0;
+    for (var b = 0; b < p.buttons.length && b < 32; b++) if (p.buttons[b].pressed) bits |= 1 << b;
+    HEAP32[infoAt] = p.axes.length; HEAP32[infoAt + 1] = p.buttons.length; HEAP32[infoAt + 2] = bits;
+    return 1;
+  };
+  ZW.padName = function (slot) { var p = pads()[slot]; return p ? p.id : ''; };
+
+  // Sound: one voice per sound number, left and right gains as the desktop mixer.
+  var audio = null, buffers = {}, voices = {};
+  ZW.audioOpen = function () {
+    try {
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return 0;
+      if (!audio) audio = new Ctx();
+      return 1;
+    } catch (e) { return 0; }
+  };
+  // Browsers start sound only after the player's first key or click.
+  ZW.startAudio = function () { if (audio && audio.state === 'suspended') audio.resume(); };
+  ZW.audioClose = function () { ZW.soundsClear(); };
+  // The samples are copied out at once; the audio buffer is made at the first
+  // play or in a frame's spare time, which keeps start-up short.
+  ZW.soundLoad = function (number, left, right, frames, rate) {
+    ZW.soundStop(number);
+    buffers[number] = { left: HEAPF32.slice(left, left + frames), right: HEAPF32.slice(right, right + frames),
+                        rate: rate, buffer: null };
+  };
+  function audioBuffer(entry) {
+    if (!entry.buffer) {
+      entry.buffer = audio.createBuffer(2, entry.left.length, entry.rate);
+      entry.buffer.getChannelData(0).set(entry.left);
+      entry.buffer.getChannelData(1).set(entry.right);
+      entry.left = entry.right = null;
+    }
+    return entry.buffer;
+  }
+  ZW.prepareSounds = function (count) {
+    for (var n in buffers) {
+      if (count <= 0) return;
+      if (!buffers[n].buffer) { audioBuffer(buffers[n]); count--; }
+    }
+  };
+  ZW.soundShare = function (number, source) { ZW.soundStop(number); buffers[number] = buffers[source]; };
+  ZW.soundsLoaded = function () { return Object.keys(buffers).length; };
+  ZW.soundsClear = function () { for (var n in voices) ZW.soundStop(n); buffers = {}; };
+  ZW.soundPlay = function (number, gainLeft, gainRight, loop) {
+    var entry = buffers[number];
+    if (!audio || !entry) return;
+    ZW.soundStop(number);
+    var src = audio.createBufferSource();
+    src.buffer = audioBuffer(entry);
+    src.loop = loop;
+    var split = audio.createChannelSplitter(2), merge = audio.createChannelMerger(2);
+    var gl = audio.createGain(), gr = audio.createGain();
+    gl.gain.value = gainLeft; gr.gain.value = gainRight;
+    src.connect(split);
+    split.connect(gl, 0); split.connect(gr, 1);
+    gl.connect(merge, 0, 0); gr.connect(merge, 0, 1);
+    merge.connect(audio.destination);
+    ZW.soundsPlayed = (ZW.soundsPlayed || 0) + 1;
+    var voice = { src: src, ended: false };
+    src.onended = function () { voice.ended = true; merge.disconnect(); };
+    voices[number] = voice;
+    src.start();
+  };
+  ZW.soundStop = function (number) {
+    var v = voices[number];
+    if (v && !v.ended) { v.ended = true; try { v.src.stop(); } catch (e) {} }
+    delete voices[number];
+  };
+  // A sound counts as playing from its start call, also while the audio waits for the first key.
+  ZW.soundPlaying = function (number) { var v = voices[number]; return v && !v.ended ? 1 : 0; };
+
+  // Message boxes: the same buttons and answers as on the desktop.
+  var layouts = [
+    [['OK', 1]],
+    [['OK', 1], ['Cancel', 2]],
+    [['Yes', 6], ['No', 7]],
+    [['Yes', 6], ['No', 7], ['Cancel', 2]],
+    [['Retry', 4], ['Cancel', 2]]
+  ];
+  ZW.messageBox = function (title, text, layout, icon) {
+    console.log('zarvo box: ' + title + ': ' + text);
+    var buttons = layouts[layout] || layouts[0];
+    var escapeAnswer = buttons[buttons.length - 1][1];
+    if (document.exitPointerLock && document.pointerLockElement) { locked = false; document.exitPointerLock(); }
+    return new Promise(function (resolve) {
+      var el = document.createElement('div');
+      el.className = 'zarvo-box' + (icon === 3 ? ' error' : icon === 2 ? ' warning' : '');
+      var h = document.createElement('h2'); h.textContent = title; el.appendChild(h);
+      var p = document.createElement('p'); p.textContent = text; el.appendChild(p);
+      var row = document.createElement('div'); row.className = 'buttons'; el.appendChild(row);
+      function answer(a) {
+        el.remove(); box = null; ZW.boxCount = (ZW.boxCount || 0) + 1;
+        console.log('zarvo box answer: ' + a);
+        resolve(a);
+      }
+      buttons.forEach(function (b, i) {
+        var btn = document.createElement('button');
+        btn.textContent = b[0];
+        btn.onclick = function () { answer(b[1]); };
+        row.appendChild(btn);
+        if (i === 0) setTimeout(function () { btn.focus(); }, 0);
+      });
+      document.body.appendChild(el);
+      box = {
+        key: function (e) {
+          if (e.type !== 'keydown') return;
+          if (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space') answer(buttons[0][1]);
+          else if (e.code === 'Escape' || e.code === ZW.escapeStandIn) answer(escapeAnswer);
+          else buttons.forEach(function (b) { if (e.key && e.key.toUpperCase() === b[0][0]) answer(b[1]); });
+        },
+        answer: answer
+      };
+      ZW.openBox = box;
+    });
+  };
+
+  // Saved files live under /saved in IndexedDB: loaded before the game
+  // starts, written out after each save (one write at a time).
+  var syncing = false, again = false;
+  ZW.syncStorage = function () {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.warn('zarvo: saving to the browser storage failed', err);
+      ZW.syncs = (ZW.syncs || 0) + 1;
+      if (again) { again = false; ZW.syncStorage(); }
+    });
+  };
+  // For the browser test: the program folder's files as text.
+  ZW.readFile = function (path) { try { return FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; } };
+  ZW.writeFile = function (path, text) { FS.writeFile(path, text); };
+  ZW.removeFile = function (path) { try { FS.unlink(path); } catch (e) {} };
+  ZW.boxOpen = function () { return box !== null; };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir('/saved');
+    FS.mount(IDBFS, {}, '/saved');
+    addRunDependency('zarvo-saved');
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('zarvo: reading the browser storage failed', err);
+      removeRunDependency('zarvo-saved');
+    });
+  });
+  return ZW;
+})();
