@@ -6,20 +6,23 @@
 
 #include "common/data_error.h"
 #include "editors/common/editor_actions.h"
+#include "editors/common/style_commands.h"
 #include "editors/gamestyle/options_window.h"
 
 namespace {
 
-const QString kFilter = "GameStyles (*.cfg);;All Files (*)";
 const QString kMessageTitle = "zarvoOptions";
-const QString kCaption = "zarvo GameStyles - ";
 
-void ShowProblems(OptionsWindow& w, const QString& heading, const std::vector<std::string>& problems) {
-  if (problems.empty()) return;
-  QString text = heading;
-  for (const std::string& problem : problems) text += "\n\n" + QString::fromStdString(problem);
-  QMessageBox::warning(&w, kMessageTitle, text);
-}
+const StyleCommandTexts kTexts{StyleKind::GameStyle,
+                               kMessageTitle,
+                               "zarvo GameStyles - ",
+                               "GameStyles (*.cfg);;All Files (*)",
+                               ".cfg",
+                               "Open zarvo GameStyle",
+                               "Save zarvo GameStyle",
+                               "Default.cfg",
+                               "Load cancelled, config not loaded.",
+                               "GameStyle"};
 
 }  // namespace
 
@@ -29,7 +32,7 @@ void StartOptionsEditor(OptionsWindow& w) {
   std::vector<std::string> problems;
   ReadGlobalOptions(w.iniPath.toStdString(), options, problems);
   ShowGlobalsInWindow(w, options);
-  ShowProblems(w, "The global options could not all be read from zarvo.ini.", problems);
+  ShowFileProblems(&w, kMessageTitle, "The global options could not all be read from zarvo.ini.", problems);
   w.firstLoad = true;
   LoadGameStyle(w);
 }
@@ -46,57 +49,17 @@ bool ConfirmLosingChanges(OptionsWindow& w) {
 void LoadGameStyle(OptionsWindow& w) {
   // Loading replaces every field: unsaved changes are offered for saving first.
   if (!ConfirmLosingChanges(w)) return;
-  FileDialogRequest request;
-  request.title = "Open zarvo GameStyle";
-  request.filter = kFilter;
-  request.folder = QDir(w.programFolder).filePath("Configs");
-  if (w.firstLoad) request.fileName = QDir(request.folder).filePath("Default.cfg");
-  w.firstLoad = false;
-  const QString chosen = AskFileName(&w, request);
-  if (chosen.isEmpty()) {
-    QMessageBox::information(&w, kMessageTitle, "Load cancelled, config not loaded.");
-    w.setWindowTitle(kCaption + "Untitled");
-    return;
-  }
-  StyleFields fields = FieldsFromWindow(w);
-  std::vector<std::string> problems;
-  if (!ReadStyleFile(chosen.toStdString(), StyleKind::GameStyle, fields, problems)) {
-    ShowProblems(w, "The GameStyle could not be loaded.", problems);
-    return;
-  }
-  w.fileName = chosen;
-  w.setWindowTitle(kCaption + QFileInfo(chosen).fileName());
-  ShowFieldsInWindow(w, fields);
-  w.modified = false;
-  ShowProblems(w, "The GameStyle was loaded as far as it could be read.", problems);
+  LoadStyleCommand(w, kTexts, w.programFolder, w.firstLoad, FieldsFromWindow(w), w.fileName,
+                   [&w](const StyleFields& fields) {
+                     ShowFieldsInWindow(w, fields);
+                     w.modified = false;
+                   });
 }
 
 bool SaveGameStyle(OptionsWindow& w) {
-  StyleFields fields = FieldsFromWindow(w);
-  CheckFieldsBeforeSave(fields, StyleKind::GameStyle);
-  ShowFieldsInWindow(w, fields);  // the boxes show what the check made of them
-
-  FileDialogRequest request;
-  request.save = true;
-  request.title = "Save zarvo GameStyle";
-  request.filter = kFilter;
-  const QString chosen = AskFileName(&w, request);
-  const QString path = chosen.isEmpty()
-                           ? QString()
-                           : QString::fromStdString(WithExtension(chosen.toStdString(), ".cfg"));
-  // The question is asked about the name the file really gets.
-  if (chosen.isEmpty() || !ConfirmOverwrite(&w, path)) {
-    QMessageBox::information(&w, kMessageTitle, "Save cancelled, file not saved.");
+  if (!SaveStyleCommand(w, kTexts, FieldsFromWindow(w), w.fileName,
+                        [&w](const StyleFields& fields) { ShowFieldsInWindow(w, fields); }))
     return false;
-  }
-  try {
-    SaveStyleFile(fields, StyleKind::GameStyle, path.toStdString());
-  } catch (const DataError& e) {
-    QMessageBox::critical(&w, kMessageTitle, QString::fromStdString(e.what()));
-    return false;
-  }
-  w.fileName = path;
-  w.setWindowTitle(kCaption + QFileInfo(chosen).fileName());
   w.modified = false;
   return true;
 }
