@@ -2,8 +2,10 @@
 // identity, the data folder's hash, the player's own files, the rotation.
 #include "game/shell/recording_session.h"
 
+#ifndef __EMSCRIPTEN__
 #include <elf.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -42,6 +44,7 @@ uint64_t Hash(uint64_t h, const char* p, size_t n) {
   return h;
 }
 
+#ifndef __EMSCRIPTEN__
 // The linker's build id of the running program, read from its notes in memory.
 int FindBuildId(dl_phdr_info* info, size_t, void* out) {
   std::string& id = *static_cast<std::string*>(out);
@@ -68,12 +71,18 @@ int FindBuildId(dl_phdr_info* info, size_t, void* out) {
   }
   return 1;  // only the program itself, the first object listed
 }
+#endif
 
 }  // namespace
 
 std::string ProgramIdentity() {
   std::string id;
+#ifdef __EMSCRIPTEN__
+  // The browser build has no program file or linker notes; its compile time names it.
+  id = Hex(Hash(0xcbf29ce484222325ull, __DATE__ " " __TIME__, sizeof(__DATE__ " " __TIME__) - 1));
+#else
   dl_iterate_phdr(FindBuildId, &id);
+#endif
   if (id.empty()) {
     // No build id: the executable's own bytes name the build.
     std::string exe;
