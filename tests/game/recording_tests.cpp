@@ -328,3 +328,14 @@ TEST(RecordingPlatform, TheReplayAnswersEveryQuestionAsTheMachineDid) {
   EXPECT_EQ(said.find("no longer follows"), std::string::npos) << said;
   EXPECT_EQ(replay->canvas.width, 800);
 }
+
+TEST(RecordingPlatform, PassesTheMachinesSaveRequestOn) {
+  // A hidden browser tab asks the game to save; recording every run must not swallow it.
+  auto machine = std::make_unique<HeadlessPlatform>();
+  HeadlessPlatform& inner = *machine;
+  RecordingWriter writer;
+  auto recorder = CreateRecordingPlatform(std::move(machine), writer);
+  inner.saveRequested = true;
+  EXPECT_TRUE(recorder->TakeSaveRequest());
+  EXPECT_FALSE(recorder->TakeSaveRequest());
+}
