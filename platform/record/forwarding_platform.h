@@ -1,8 +1,10 @@
 // The part that the recording and the replay platform share: the real platform
-// underneath, which shows the canvas and plays the sounds.
+// underneath, which shows the canvas and plays the sounds, and the joysticks as
+// the game is told about them (taken from the machine or from the recording).
 #pragma once
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -21,8 +23,23 @@ class ForwardingPlatform : public Platform {
   void StopSound(int number) override { inner->StopSound(number); }
   bool IsSoundPlaying(int number) override { return inner->IsSoundPlaying(number); }
 
+  int JoystickCount() override { return static_cast<int>(caps.size()); }
+  bool GetJoystickCaps(int index, JoystickCaps& out) override {
+    if (index < 0 || index >= JoystickCount()) return false;
+    out = caps[index];
+    return true;
+  }
+  bool GetJoystickState(int index, JoystickState& out) override {
+    if (index < 0 || index >= JoystickCount() || !readable[index]) return false;
+    out = states[index];
+    return true;
+  }
+
  protected:
   std::unique_ptr<Platform> inner;
+  std::vector<JoystickCaps> caps;
+  std::vector<JoystickState> states;
+  std::vector<bool> readable;  // false: the joystick could not be read this pass
   // The game draws on this platform's canvas; the real one shows it. The two
   // swap (no copy) around each call that may show or resize the canvas.
   template <class F>

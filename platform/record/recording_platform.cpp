@@ -87,17 +87,6 @@ class RecordingPlatform : public ForwardingPlatform {
     inner->RefreshJoysticks();
     SnapshotJoysticks();
   }
-  int JoystickCount() override { return static_cast<int>(caps.size()); }
-  bool GetJoystickCaps(int index, JoystickCaps& out) override {
-    if (index < 0 || index >= JoystickCount()) return false;
-    out = caps[index];
-    return true;
-  }
-  bool GetJoystickState(int index, JoystickState& out) override {
-    if (index < 0 || index >= JoystickCount() || !readable[index]) return false;
-    out = states[index];
-    return true;
-  }
 
   std::vector<DisplayMode> ListModes() override {
     std::vector<DisplayMode> modes = inner->ListModes();
@@ -151,9 +140,6 @@ class RecordingPlatform : public ForwardingPlatform {
   std::vector<KeyEvent> keyEvents;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
   bool foreground = true;
-  std::vector<JoystickCaps> caps;
-  std::vector<JoystickState> states;
-  std::vector<bool> readable;
 
   void Add(const std::string& token) {
     if (w.full) return;

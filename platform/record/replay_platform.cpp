@@ -70,17 +70,6 @@ class ReplayPlatform : public ForwardingPlatform {
   bool IsForeground() override { return foreground; }
 
   void RefreshJoysticks() override { TakeJoysticks(); }
-  int JoystickCount() override { return static_cast<int>(caps.size()); }
-  bool GetJoystickCaps(int index, JoystickCaps& out) override {
-    if (index < 0 || index >= JoystickCount()) return false;
-    out = caps[index];
-    return true;
-  }
-  bool GetJoystickState(int index, JoystickState& out) override {
-    if (index < 0 || index >= JoystickCount() || !readable[index]) return false;
-    out = states[index];
-    return true;
-  }
 
   std::vector<DisplayMode> ListModes() override {
     std::vector<DisplayMode> out;
@@ -150,9 +139,6 @@ class ReplayPlatform : public ForwardingPlatform {
   std::vector<KeyEvent> keyEvents;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
   bool foreground = true;
-  std::vector<JoystickCaps> caps;
-  std::vector<JoystickState> states;
-  std::vector<bool> readable;
   // Watching: the recorded pace divided by `speed`, or stopped.
   int speed = 1;
   bool paused = false;
