@@ -117,13 +117,7 @@ void RaceLoop(GameWindow& g) {
     }
     DoFrameEvents(g, t);
     if (s.abortGame) break;
-    if (s.gameOverCountdown >= 0) {
-      s.gameOverCountdown = RoundHalfEven(static_cast<float>(s.gameOverCountdown) - g.area.frameScale);
-      if (s.gameOverCountdown < 1) {
-        s.gameOverCountdown = 0;
-        s.gameRunning = 0;
-      }
-    }
+    TickGameOverCountdown(g);
     if (!s.gameRunning) break;
     EndFrame(t);
   }

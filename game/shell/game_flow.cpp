@@ -80,6 +80,16 @@ std::string ClockText(int32_t seconds) {
 }
 
 // Once per game second of a game or a race: the blink and the clock.
+bool TickGameOverCountdown(GameWindow& g) {
+  ShellState& s = g.shell;
+  if (s.gameOverCountdown < 0) return false;
+  s.gameOverCountdown = RoundHalfEven(static_cast<float>(s.gameOverCountdown) - g.area.frameScale);
+  if (s.gameOverCountdown >= 1) return false;
+  s.gameOverCountdown = 0;
+  s.gameRunning = 0;
+  return true;
+}
+
 void TickGameClock(GameWindow& g) {
   ShellState& s = g.shell;
   const GameStyle& st = g.settings.style;
@@ -180,14 +190,9 @@ void RunStandardGame(GameWindow& g) {
     RunGameSteps(g);
     DoFrameEvents(g, t);
     if (s.abortGame) break;
-    if (s.gameOverCountdown >= 0) {
-      s.gameOverCountdown = RoundHalfEven(static_cast<float>(s.gameOverCountdown) - g.area.frameScale);
-      if (s.gameOverCountdown < 1) {
-        s.gameOverCountdown = 0;
-        s.gameRunning = 0;
-        UpdateHud(g);  // points scored in this frame's collisions show as saved
-        UpdateHighScores(g);
-      }
+    if (TickGameOverCountdown(g)) {
+      UpdateHud(g);  // points scored in this frame's collisions show as saved
+      UpdateHighScores(g);
     }
     if (!s.gameRunning) break;
     EndFrame(t);

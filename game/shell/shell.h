@@ -64,9 +64,12 @@ void RunTitleAndGames(GameWindow& g);
 
 // game_flow.cpp
 void StartGame(GameWindow& g);
-std::string ClockText(int32_t seconds);
-void TickGameClock(GameWindow& g);
-void ReadPlayerDevice(GameWindow& g, int p);  // player p's keyboard, mouse or joystick sets its flags  // once per game second: the blink and the clock  // a timed game's clock: hh:mm:ss, the last ten seconds bare
+std::string ClockText(int32_t seconds);       // a timed game's clock: hh:mm:ss, the last ten seconds bare
+void TickGameClock(GameWindow& g);            // once per game second: the blink and the clock
+void ReadPlayerDevice(GameWindow& g, int p);  // player p's keyboard, mouse or joystick sets its flags
+// Counts a running game-over countdown down by this frame; true in the frame it
+// runs out, which ends the game.
+bool TickGameOverCountdown(GameWindow& g);
 void RunStandardGame(GameWindow& g);
 void RunGameSteps(GameWindow& g);  // one frame's world steps, input and events aside
 // The frame time and frames per second a loop shows when the frame rate display is on.
