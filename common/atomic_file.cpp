@@ -22,10 +22,10 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const std::string& contents) {
+bool WriteAll(int fd, const char* data, size_t size) {
     size_t done = 0;
-    while (done < contents.size()) {
-        ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -35,6 +35,8 @@ bool WriteAll(int fd, const std::string& contents) {
     return true;
 }
 
+bool WriteAll(int fd, const std::string& contents) { return WriteAll(fd, contents.data(), contents.size()); }
+
 [[noreturn]] void Fail(const std::string& path, const std::string& temp, const char* what, int error) {
     if (!temp.empty()) ::unlink(temp.c_str());
     ThrowDataError(kErrorPathAccess, path, 0,
@@ -43,7 +45,11 @@ bool WriteAll(int fd, const std::string& contents) {
 
 }  // namespace
 
-void ReplaceFileAtomically(const std::string& path, const std::string& contents) {
+namespace {
+
+// The new file is written by `fill` into a hidden temporary beside path, then renamed over it.
+template <class Fill>
+void Replace(const std::string& path, Fill fill) {
     static std::atomic<unsigned> counter{0};
     std::string folder = FolderOf(path);
     std::string name = path.substr(path.find_last_of('/') + 1);  // npos + 1 == 0
@@ -62,10 +68,10 @@ void ReplaceFileAtomically(const std::string& path, const std::string& contents)
     struct stat old{};
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
-    if (!WriteAll(fd, contents)) {
+    if (const char* what = fill(fd)) {
         int error = errno;
         ::close(fd);
-        Fail(path, temp, "write", error);
+        Fail(path, temp, what, error);
     }
     if (::fsync(fd) != 0) {
         int error = errno;
@@ -81,7 +87,31 @@ void ReplaceFileAtomically(const std::string& path, const std::string& contents)
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+}  // namespace
+
+void ReplaceFileAtomically(const std::string& path, const std::string& contents) {
+    Replace(path, [&](int fd) { return WriteAll(fd, contents) ? nullptr : "write"; });
     if (replacedHook) replacedHook(path, contents);
+}
+
+void ReplaceFileAtomically(const std::string& path, const std::string& head, int middle, const std::string& tail) {
+    Replace(path, [&](int fd) -> const char* {
+        if (!WriteAll(fd, head)) return "write";
+        char buffer[65536];
+        for (off_t at = 0;;) {
+            ssize_t n = ::pread(middle, buffer, sizeof buffer, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return "read";
+            if (n == 0) break;
+            if (!WriteAll(fd, buffer, static_cast<size_t>(n))) return "write";
+            at += n;
+        }
+        return WriteAll(fd, tail) ? nullptr : "write";
+    });
+    std::string contents;
+    if (replacedHook && ReadWholeFile(path, contents)) replacedHook(path, contents);
 }
 
 void SetFileReplacedHook(FileReplacedHook hook) { replacedHook = hook; }

@@ -9,6 +9,10 @@
 // removed, the target is untouched, and DataError 75 is thrown.
 void ReplaceFileAtomically(const std::string& path, const std::string& contents);
 
+// The same for contents too large to hold at once: head, then the bytes of
+// the open file `middle` from its start, then tail. Memory use stays small.
+void ReplaceFileAtomically(const std::string& path, const std::string& head, int middle, const std::string& tail);
+
 // Called after every successful replacement with the path and the new contents;
 // a backend that keeps copies elsewhere (the browser's storage) sets it. None by default.
 using FileReplacedHook = void (*)(const std::string& path, const std::string& contents);

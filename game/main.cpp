@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kReplayDiverged = 3;  // exit status: the replay stopped following its recording
+
 // Points the window at a replay of the recording: its switches and seed, a
 // program folder holding the player's files as they were, and the end where
 // the recording ends (the replay platform sees to that). Returns false after saying why not.
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   g.programFolder = g.options.dataDir;
+  // A log-out, a closed terminal or Ctrl+C closes the game as its window's close button does.
+  CatchCloseSignals();
 #ifdef __EMSCRIPTEN__
   std::unique_ptr<Platform> platform = CreateWebPlatform();
 #else
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
 
   const bool replaying = !g.options.replayFile.empty();
   Recording replay;
+  bool replayDiverged = false;
   std::string replayFolder;
   bool removeReplayFolder = false;
   // A temporary replay folder goes on every way out.
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!SetUpReplay(g, replay, replayFolder, removeReplayFolder)) return 2;
-    platform = CreateReplayPlatform(std::move(platform), replay, !g.options.headless);
+    platform = CreateReplayPlatform(std::move(platform), replay, !g.options.headless, &replayDiverged);
   }
   if (!replaying) platform = CreateRecordingPlatform(std::move(platform), session.writer);
   // A second copy ends here, quietly, before it opens any window or touches a recording.
@@ -114,7 +119,10 @@ int main(int argc, char** argv) {
   if (!replaying) {
     SaveRecording(session);
     DisarmCrashRecording();
+    EndRecording(session);
   }
   platform->Close();
+  // A replay that left its recording has not shown the recorded run.
+  if (replayDiverged) return kReplayDiverged;
   return code;
 }

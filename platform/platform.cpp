@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cctype>
 #include <cstring>
 
@@ -26,6 +27,21 @@ bool Platform::AcquireInstanceLock(const std::string& programFolder) {
   instanceLockFd = fd;
   return true;
 }
+
+namespace {
+volatile std::sig_atomic_t closeSignal = 0;
+extern "C" void OnCloseSignal(int signal) { closeSignal = signal; }
+}  // namespace
+
+void CatchCloseSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnCloseSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+bool CloseSignalled() { return closeSignal != 0; }
 
 bool Platform::SaveScreenshot(const std::string& pngPath) {
   if (canvas.width <= 0 || canvas.height <= 0) return false;

@@ -135,6 +135,13 @@ class Platform {
 // in proportion instead, so every step is heard and only -10000 is silent.
 int MixerVolume(int volume, int maxLevel);
 
+// SIGTERM, SIGINT and SIGHUP (a desktop log-out, a closed terminal, Ctrl+C)
+// from here on ask the program to close as the window's close button does: the
+// backends' PumpEvents returns false at its next pass, so the game ends through
+// its normal shutdown instead of dying with its files unsaved.
+void CatchCloseSignals();
+bool CloseSignalled();
+
 std::unique_ptr<Platform> CreateHeadlessPlatform();
 std::unique_ptr<Platform> CreateSdlPlatform();
 std::unique_ptr<Platform> CreateWebPlatform();

@@ -16,6 +16,7 @@ namespace {
 const RecordingSession* crashSession = nullptr;
 char crashLogPath[4096];
 char crashLogTail[8192];
+char crashStreamPath[4096];
 const char kCrashHeading[] = "This data was created the last time zarvo encountered an error.\r\n";
 
 void WriteAll(int fd, const char* p, size_t n) {
@@ -50,6 +51,14 @@ void OnFatalSignal(int signal) {
     if (fd >= 0) {
       const RecordingWriter& w = s->writer;
       WriteAll(fd, s->crashHeader.data(), s->crashHeader.size());
+      // The passes streamed so far, then those still held in memory.
+      char buffer[4096];
+      for (off_t at = 0; at < w.streamed && w.stream >= 0;) {
+        const ssize_t n = ::pread(w.stream, buffer, sizeof buffer, at);
+        if (n <= 0) break;
+        WriteAll(fd, buffer, static_cast<size_t>(n));
+        at += n;
+      }
       WriteAll(fd, w.body.data(), w.body.size());
       char tail[64];
       int n = 0;
@@ -67,6 +76,7 @@ void OnFatalSignal(int signal) {
       put("end "), putNumber(w.passes > 0 ? w.passes - 1 : 0), put("\n");
       WriteAll(fd, tail, static_cast<size_t>(n));
       ::close(fd);
+      if (crashStreamPath[0]) ::unlink(crashStreamPath);  // all of it is in the recording now
     }
   }
   std::signal(signal, SIG_DFL);
@@ -79,6 +89,7 @@ void ArmCrashRecording(RecordingSession& s, const std::string& programFolder) {
   s.crashHeader = FormatRecordingHeader(s.writer.header);
   std::snprintf(crashLogPath, sizeof crashLogPath, "%s", JoinPath(programFolder, "crashlog.txt").c_str());
   std::snprintf(crashLogTail, sizeof crashLogTail, "\r\nRecording of this run: %s\r\n", s.path.c_str());
+  std::snprintf(crashStreamPath, sizeof crashStreamPath, "%s", s.streamPath.c_str());
   crashSession = &s;
   struct sigaction sa {};
   sa.sa_handler = OnFatalSignal;

@@ -7,6 +7,9 @@
 #include <link.h>
 #endif
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -109,8 +112,7 @@ bool IsDataFile(const fs::directory_entry& e, int depth) {
   if (depth == 0 && n != "zarvothemes.txt" && n != "spreemessages.txt" && n != "motd.txt") return false;
   if (n.size() > 5 && n.compare(n.size() - 5, 5, ".zrec") == 0) return false;
   if (n.size() > 4 && n.compare(n.size() - 4, 4, ".png") == 0) return false;
-  std::error_code ec;
-  return (e.status(ec).permissions() & fs::perms::owner_exec) == fs::perms::none;
+  return true;  // whatever its mode: a data file with the executable bit is still read
 }
 }  // namespace
 
@@ -132,18 +134,28 @@ std::vector<std::string> RelativeFiles(const std::string& folder, bool playerFil
   return out;
 }
 
-std::string DataFolderHash(const std::string& folder) {
+std::vector<std::pair<std::string, std::string>> DataFileHashes(const std::string& folder, std::string& folderHash) {
+  std::vector<std::pair<std::string, std::string>> out;
   uint64_t h = 0xcbf29ce484222325ull;
   std::string contents;
   for (const std::string& rel : RelativeFiles(folder, false)) {
-    h = Hash(h, rel.data(), rel.size() + 1);  // the name and its terminating zero
     contents.clear();
     ReadWholeFile(JoinPath(folder, rel), contents);
     const uint64_t size = contents.size();
+    const uint64_t file = Hash(0xcbf29ce484222325ull, contents.data(), contents.size());
+    h = Hash(h, rel.data(), rel.size() + 1);  // the name and its terminating zero
     h = Hash(h, reinterpret_cast<const char*>(&size), sizeof size);
-    h = Hash(h, contents.data(), contents.size());
+    h = Hash(h, reinterpret_cast<const char*>(&file), sizeof file);
+    out.emplace_back(rel, Hex(file).substr(8));
   }
-  return Hex(h);
+  folderHash = Hex(h);
+  return out;
+}
+
+std::string DataFolderHash(const std::string& folder) {
+  std::string hash;
+  DataFileHashes(folder, hash);
+  return hash;
 }
 
 std::vector<std::pair<std::string, std::string>> ReadPlayerFiles(const std::string& folder) {
@@ -169,15 +181,35 @@ void RotateLastGames(const std::string& folder) {
 void StartRecording(RecordingSession& s, const std::string& programFolder, const std::string& switches) {
   RecordingHeader& h = s.writer.header;
   h.program = ProgramIdentity();
-  h.dataHash = DataFolderHash(programFolder);
+  h.dataFiles = DataFileHashes(programFolder, h.dataHash);
   h.switches = switches;
   h.files = ReadPlayerFiles(programFolder);
+  // The stream: a hidden file beside the recording (not data, not a recording).
+  const fs::path target(s.path);
+  s.streamPath = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+  s.writer.stream = ::open(s.streamPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (s.writer.stream < 0) s.streamPath.clear();  // kept in memory instead
 }
 
-void SaveRecording(const RecordingSession& s) {
+void SaveRecording(RecordingSession& s) {
+  RecordingWriter& w = s.writer;
+  FlushRecording(w);
   try {
-    ReplaceFileAtomically(s.path, RecordingText(s.writer));
+    const std::string header = FormatRecordingHeader(w.header);
+    if (w.stream >= 0)
+      ReplaceFileAtomically(s.path, header, w.stream, w.body + RecordingTail(w));
+    else
+      ReplaceFileAtomically(s.path, header + w.body + RecordingTail(w));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zarvo_V1: the recording could not be saved: %s\n", e.what());
   }
 }
+
+void EndRecording(RecordingSession& s) {
+  if (s.writer.stream >= 0) ::close(s.writer.stream);
+  s.writer.stream = -1;
+  if (!s.streamPath.empty()) ::unlink(s.streamPath.c_str());
+  s.streamPath.clear();
+}
+
+RecordingSession::~RecordingSession() { EndRecording(*this); }

@@ -19,7 +19,7 @@ bool HeadlessPlatform::PumpEvents() {
   ++passCount;
   clock += stepMs;
   while (nextScript < script.size() && script[nextScript].frame <= passCount) Apply(script[nextScript++]);
-  bool close = closeRequested;
+  bool close = closeRequested || CloseSignalled();
   closeRequested = false;
   return !close;
 }

@@ -19,6 +19,8 @@ constexpr size_t kMaxRecordingBytes = 32u << 20;
 struct RecordingHeader {
   std::string program;      // identity of the build that made it
   std::string dataHash;     // hash of the data files of the program folder
+  // Each data file's own hash, so that a refused replay can name what changed.
+  std::vector<std::pair<std::string, std::string>> dataFiles;
   uint64_t seed = 0;
   bool fixedSeed = false;   // --seed was given: reseeds from the clock are ignored
   std::string switches;     // the classic command-line switches ("notest", "testai")
@@ -63,9 +65,14 @@ std::string EscapeRecordingText(const std::string& s);  // blanks, commas and co
 std::string UnescapeRecordingText(const std::string& s);
 
 // Collects the body of a recording: pass lines, identical neighbours folded.
+// With a stream the finished lines go to that file as the run goes on and only
+// the last few kilobytes are held here, so a long run costs no memory.
 struct RecordingWriter {
   RecordingHeader header;
-  std::string body;          // finished lines
+  std::string body;          // finished lines not yet streamed (all of them without a stream)
+  int stream = -1;           // the open file the finished lines go to, or -1 (not owned)
+  int64_t streamed = 0;      // bytes of finished lines written to it
+  bool streamFailed = false; // a write to it failed: the lines after it stay in `body`
   std::string previous;      // the last finished pass line
   int64_t repeats = 0;       // how many more times `previous` repeats, not yet written
   std::string line;          // the pass being recorded: its events and answers
@@ -73,8 +80,16 @@ struct RecordingWriter {
   int64_t passes = 0;
   bool full = false;         // reached kMaxRecordingBytes: nothing more is kept
 };
+// Finished lines are held until this many bytes, then written to the stream.
+constexpr size_t kRecordingFlushBytes = 64u << 10;
 void FinishPass(RecordingWriter& w);  // ends the current pass line, starts the next
-// The whole file as it stands: header, body, the pass in progress, the end line.
+// Writes the held lines to the stream; after a failed write (a full disk)
+// the lines are kept in memory instead.
+void FlushRecording(RecordingWriter& w);
+// What follows the finished lines: the pending repeat, the pass in progress as
+// far as it went, the end line.
+std::string RecordingTail(const RecordingWriter& w);
+// The whole file as it stands, for a writer without a stream: header, body, tail.
 std::string RecordingText(const RecordingWriter& w);
 
 // Wraps the real platform: the game gets the real machine's answers, and each
@@ -85,7 +100,9 @@ std::unique_ptr<Platform> CreateRecordingPlatform(std::unique_ptr<Platform> inne
 // Plays a recording: the clock and every input come from it; the canvas and
 // sounds go to `inner` (headless, or a window to watch). In a window (`paced`)
 // passes follow the recorded clock, P pauses, F runs faster, Escape or the
-// close button ends the replay. A recording that no longer matches the game
-// is reported on stderr once.
+// close button ends the replay; a corner says "REPLAY", the time and the
+// speed, and the end waits for Enter or Escape. When the game no longer
+// matches the recording the replay says at which pass on stderr, sets
+// *diverged and ends there as if the window had been closed.
 std::unique_ptr<Platform> CreateReplayPlatform(std::unique_ptr<Platform> inner, const Recording& recording,
-                                               bool paced);
+                                               bool paced, bool* diverged = nullptr);

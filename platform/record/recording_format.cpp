@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "common/atomic_file.h"
 #include "platform/record/recording.h"
 
@@ -158,6 +160,8 @@ std::string FormatRecordingHeader(const RecordingHeader& h) {
   std::string out = std::string(kMagic) + " " + std::to_string(kRecordingFormat) + "\n";
   out += "program " + EscapeRecordingText(h.program) + "\n";
   out += "data " + EscapeRecordingText(h.dataHash) + "\n";
+  for (const auto& [path, hash] : h.dataFiles)
+    out += "datafile " + EscapeRecordingText(path) + " " + EscapeRecordingText(hash) + "\n";
   out += "seed " + std::to_string(h.seed) + (h.fixedSeed ? " fixed\n" : " clock\n");
   out += "switches " + EscapeRecordingText(h.switches) + "\n";
   out += "canvas " + std::to_string(h.canvasWidth) + " " + std::to_string(h.canvasHeight) + "\n";
@@ -220,6 +224,19 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
   h.program = UnescapeRecordingText(v[0]);
   if (!field("data", v) || v.size() != 1) return error.empty() ? fail("bad data line") : false;
   h.dataHash = UnescapeRecordingText(v[0]);
+  // Any number of data file lines (the text ends somewhere, so this does too).
+  for (;;) {
+    const size_t at = pos;
+    const std::string line = NextLine(text, pos, ended);
+    if (line.rfind("datafile ", 0) != 0) {
+      pos = at;
+      break;
+    }
+    ++lineNumber;
+    v = Split(line, ' ');
+    if (v.size() != 3) return fail("bad datafile line");
+    h.dataFiles.emplace_back(UnescapeRecordingText(v[1]), UnescapeRecordingText(v[2]));
+  }
   if (!field("seed", v)) return false;
   if (v.size() != 2 || !ParseInt(v[0], 0, INT64_MAX, n1) || (v[1] != "fixed" && v[1] != "clock"))
     return fail("bad seed line");
@@ -316,6 +333,7 @@ void FinishPass(RecordingWriter& w) {
   if (w.passes > 0 && w.line == w.previous) {
     ++w.repeats;
   } else {
+    // Only the run of the line before is held back: its count is written once a different line comes.
     if (w.repeats > 0) w.body += "*" + std::to_string(w.repeats) + "\n";
     w.repeats = 0;
     w.body += w.line;
@@ -324,11 +342,31 @@ void FinishPass(RecordingWriter& w) {
   }
   w.line.clear();
   ++w.passes;
-  if (w.body.size() >= kMaxRecordingBytes) w.full = true;
+  if (w.streamed + static_cast<int64_t>(w.body.size()) >= static_cast<int64_t>(kMaxRecordingBytes)) w.full = true;
+  if (w.body.size() >= kRecordingFlushBytes) FlushRecording(w);
 }
 
-std::string RecordingText(const RecordingWriter& w) {
-  std::string out = FormatRecordingHeader(w.header) + w.body;
+void FlushRecording(RecordingWriter& w) {
+  if (w.stream < 0 || w.streamFailed) return;
+  size_t done = 0;
+  while (done < w.body.size()) {
+    const ssize_t n = ::pwrite(w.stream, w.body.data() + done, w.body.size() - done, w.streamed);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // The disk is full or gone: what was not written stays here.
+      w.body.erase(0, done);
+      w.streamFailed = true;
+      return;
+    }
+    done += static_cast<size_t>(n);
+    w.streamed += n;
+  }
+  w.body.clear();
+  if (w.body.capacity() > 2 * kRecordingFlushBytes) w.body.shrink_to_fit();
+}
+
+std::string RecordingTail(const RecordingWriter& w) {
+  std::string out;
   int64_t passes = w.passes;
   if (w.repeats > 0) out += "*" + std::to_string(w.repeats) + "\n";
   if (!w.full) {
@@ -339,3 +377,5 @@ std::string RecordingText(const RecordingWriter& w) {
   out += "end " + std::to_string(passes - 1) + "\n";
   return out;
 }
+
+std::string RecordingText(const RecordingWriter& w) { return FormatRecordingHeader(w.header) + w.body + RecordingTail(w); }

@@ -5,21 +5,23 @@
 #include <cstring>
 #include <deque>
 #include <thread>
+#include <utility>
 
 #include "platform/record/forwarding_platform.h"
 #include "platform/record/recording.h"
+#include "platform/record/replay_overlay.h"
 
 namespace {
 
-constexpr int kKeyEscape = 27, kKeyF = 'F', kKeyP = 'P';
+constexpr int kKeyEscape = 27, kKeyEnter = 13, kKeyF = 'F', kKeyP = 'P';
 constexpr int kMaxSpeed = 8;
 constexpr int64_t kMaxMotion = 1000000;
 constexpr int kStepAfterEnd = 16;  // ms per pass once the recording is over, so no wait for time hangs
 
 class ReplayPlatform : public ForwardingPlatform {
  public:
-  ReplayPlatform(std::unique_ptr<Platform> real, const Recording& recording, bool paced)
-      : ForwardingPlatform(std::move(real)), rec(recording), paced(paced) {}
+  ReplayPlatform(std::unique_ptr<Platform> real, const Recording& recording, bool paced, bool* diverged)
+      : ForwardingPlatform(std::move(real)), rec(recording), paced(paced), diverged(diverged) {}
 
   bool Open(const PlatformOptions& options, std::string& error) override {
     if (!WithCanvas([&] { return inner->Open(options, error); })) return false;
@@ -33,19 +35,26 @@ class ReplayPlatform : public ForwardingPlatform {
     return true;
   }
 
+  // A recorded run that ended on its own (its menu's exit) ends the replay here.
+  void Close() override {
+    SayEnd();
+    inner->Close();
+  }
+
   bool PumpEvents() override {
     if (!answers.empty()) Mismatch("an answer to " + Describe(answers.front().kind) + " that the game never asked for");
-    bool open = Present();
+    if (!Present()) viewerClosed = true;
     LoadLine();
-    if (cur.close) open = false;
+    bool open = !viewerClosed && !cur.close;
     // The last recorded pass ends the program as the window's close button would.
     if (ended || LastLine()) {
       if (!told) std::fprintf(stderr, "zarvo_V1: %s: the replay ends after pass %lld\n", rec.name.c_str(),
                               static_cast<long long>(lineIndex));
-      told = true;
+      SayEnd();
       open = false;
     }
-    return open;
+    // Past the point where the game left the recording nothing it does means anything.
+    return open && !mismatched;
   }
 
   std::vector<KeyEvent> TakeKeyEvents() override {
@@ -125,12 +134,14 @@ class ReplayPlatform : public ForwardingPlatform {
  private:
   const Recording& rec;
   const bool paced;
+  bool* const diverged;  // set when the game leaves the recording
   size_t run = 0;          // the run of lines being played
   int64_t runUsed = 0;     // lines of it played
   int64_t lineIndex = -1;  // 0 is the start, then one per pass
   bool ended = false;      // every recorded pass has been played
   bool mismatched = false;
-  bool told = false;
+  bool told = false;          // the end was said
+  bool viewerClosed = false;  // Escape or the window's close button while watching
   ParsedPass cur;
   size_t clockIndex = 0;
   std::deque<PassEvent> answers;
@@ -161,7 +172,8 @@ class ReplayPlatform : public ForwardingPlatform {
   void Mismatch(const std::string& what) {
     if (mismatched) return;
     mismatched = true;
-    std::fprintf(stderr, "zarvo_V1: %s: pass %lld: the game no longer follows the recording (%s)\n",
+    if (diverged) *diverged = true;
+    std::fprintf(stderr, "zarvo_V1: %s: pass %lld: the game no longer follows the recording (%s); the replay stops here\n",
                  rec.name.c_str(), static_cast<long long>(lineIndex), what.c_str());
   }
 
@@ -260,7 +272,7 @@ class ReplayPlatform : public ForwardingPlatform {
     // Faster than the display: show every speed-th pass only.
     if (++shown % speed != 0 && !paused) return true;
     do {
-      if (!WithCanvas([&] { return inner->PumpEvents(); })) return false;
+      if (!Show(ReplayOverlayText(clock - rec.header.clockStart, speed, paused, false))) return false;
       for (const KeyEvent& k : inner->TakeKeyEvents()) {
         if (k.key == kKeyEscape) return false;
         if (k.key == kKeyP) paused = !paused;
@@ -268,16 +280,46 @@ class ReplayPlatform : public ForwardingPlatform {
         inner->SetTitle(paused ? "zarvo replay (paused: P goes on)"
                                : "zarvo replay x" + std::to_string(speed) + " (P pause, F faster, Esc end)");
       }
-      if (paused) due = Clock::now();
+      if (paused) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        due = Clock::now();
+      }
     } while (paused);
     return true;
   }
+
+  // The canvas in the window with the overlay over it; the game's pixels come back after.
+  bool Show(const std::string& text) {
+    overlay.Draw(canvas, text);
+    const bool open = WithCanvas([&] { return inner->PumpEvents(); });
+    overlay.Restore(canvas);
+    return open;
+  }
+
+  // Watched in a window, the end is said there until the viewer closes it.
+  void SayEnd() {
+    if (std::exchange(told, true) || !paced || viewerClosed || mismatched) return;
+    WaitAtEnd();
+  }
+
+  // The recording is over: the last picture stays, saying so, until Enter,
+  // Escape or the close button.
+  void WaitAtEnd() {
+    inner->SetTitle("zarvo replay (ended: Enter or Esc closes)");
+    for (;;) {
+      if (!Show(ReplayOverlayText(clock - rec.header.clockStart, speed, false, true))) return;
+      for (const KeyEvent& k : inner->TakeKeyEvents())
+        if (k.key == kKeyEscape || k.key == kKeyEnter) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ReplayOverlay overlay;
   int64_t shown = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<Platform> CreateReplayPlatform(std::unique_ptr<Platform> inner, const Recording& recording,
-                                               bool paced) {
-  return std::make_unique<ReplayPlatform>(std::move(inner), recording, paced);
+                                               bool paced, bool* diverged) {
+  return std::make_unique<ReplayPlatform>(std::move(inner), recording, paced, diverged);
 }

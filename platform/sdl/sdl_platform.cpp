@@ -17,6 +17,8 @@ namespace {
 class SdlPlatform : public Platform {
  public:
   bool Open(const PlatformOptions& options, std::string& error) override {
+    // The program catches the close signals itself (CatchCloseSignals), SIGHUP included.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
       error = std::string("No display available (") + SDL_GetError() +
               "). Run zarvo_V1 with --headless to play without a window.";
@@ -117,7 +119,7 @@ class SdlPlatform : public Platform {
         default: break;
       }
     }
-    return keepOpen;
+    return keepOpen && !CloseSignalled();
   }
 
   std::vector<KeyEvent> TakeKeyEvents() override {
