@@ -24,7 +24,7 @@ endif()
 # What the game or the build write into a program folder; never shipped, even
 # when one of them lies in the data folder by mistake.
 set(playerWritten HighScores.txt resolution.txt crashlog.txt .zarvo.lock .assembled-data
-    LastGame1.zrec LastGame2.zrec LastGame3.zrec)
+    LastGame1.zrec LastGame2.zrec LastGame3.zrec .LastGame1.zrec.part)
 
 set(setup ${DST}/zarvoSetup)
 set(copied 0)

@@ -111,6 +111,6 @@ void CloseManifest(ManifestWriter& writer) {
 bool IsGameWrittenName(const std::string& relative) {
   std::string name = Lower(relative.substr(relative.find_last_of('/') + 1));
   return name == "zarvo.ini" || name == "highscores.txt" || name == "resolution.txt" || name == "theme.txt" ||
-         name == "crashlog.txt" || name == ".zarvo.lock" || (name.rfind("lastgame", 0) == 0 && name.size() == 14 &&
+         name == "crashlog.txt" || name == ".zarvo.lock" || name == ".lastgame1.zrec.part" || (name.rfind("lastgame", 0) == 0 && name.size() == 14 &&
                                                             name.substr(9) == ".zrec");
 }

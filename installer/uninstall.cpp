@@ -15,13 +15,14 @@ namespace {
 
 const char* const kGameWrittenNames[] = {"zarvo.ini",    "HighScores.txt", "resolution.txt",
                                          "Theme.txt",    "crashlog.txt",   ".zarvo.lock",
-                                         "LastGame1.zrec", "LastGame2.zrec", "LastGame3.zrec"};
+                                         "LastGame1.zrec", "LastGame2.zrec", "LastGame3.zrec",
+                                         ".LastGame1.zrec.part"};
 
-// The crash report, a stale lock and the recordings of the last games are no
-// settings: they go even when the player keeps files.
+// The crash report, a stale lock and the recordings of the last games (with
+// the stream a killed game left) are no settings: they go even when the player keeps files.
 bool IsScratchName(const std::string& relative) {
   std::string name = relative.substr(relative.find_last_of('/') + 1);
-  return name == "crashlog.txt" || name == ".zarvo.lock" ||
+  return name == "crashlog.txt" || name == ".zarvo.lock" || name == ".LastGame1.zrec.part" ||
          (name.size() == 14 && name.rfind("LastGame", 0) == 0 && name.substr(9) == ".zrec");
 }
 

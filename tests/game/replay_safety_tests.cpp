@@ -72,7 +72,7 @@ TEST(ReplayFolder, APlayerFileOfTheRecordingNeverWritesThroughALink) {
   std::string files;
   for (const auto& [path, contents] : crafted.header.files)
     files += "file " + path + " " + std::to_string(contents.size()) + "\n" + contents + "\n";
-  text = Replace(text, "begin\n", files + "begin\n");
+  text = Replace(text, "\nbegin\n", "\n" + files + "begin\n");
   p.f.Write("crafted.zrec", text);
   RunGameExe(p.Args() + "--replay " + (p.f / "crafted.zrec") + " --frames 5", &err);
   EXPECT_EQ(p.data.Read("Configs/Default.cfg"), original) << err;
@@ -93,7 +93,7 @@ TEST(Replay, ExecutableDataFilesCountAndEveryMismatchIsNamed) {
   EXPECT_EQ(err.find("no longer follows"), std::string::npos) << err;
 
   // The game is asked something the recording does not answer there.
-  const size_t start = text.find("begin\n") + 6;
+  const size_t start = text.find("\nbegin\n") + 7;
   p.f.Write("diverges.zrec", text.substr(0, text.find('\n', start)) + " B1" + text.substr(text.find('\n', start)));
   EXPECT_EQ(RunGameExe(p.Args() + "--replay " + (p.f / "diverges.zrec"), &err), 3) << err;
   EXPECT_NE(err.find("diverges.zrec: pass 0: the game no longer follows the recording"), std::string::npos) << err;
@@ -180,7 +180,7 @@ TEST(Recording, CloseSignalsEndTheGameThroughItsShutdown) {
   PlayFolder p;
   // A replay that would run for a long time: a quiet pass of a real recording, repeated.
   std::string text = p.Record("short.zrec", 60);
-  const size_t quiet = text.find("\nt16\n", text.find("begin\n"));
+  const size_t quiet = text.find("\nt16\n", text.find("\nbegin\n"));
   ASSERT_NE(quiet, std::string::npos) << text;
   const size_t after = quiet + 5;
   if (text.compare(after, 1, "*") == 0) {
