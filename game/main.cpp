@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!SetUpReplay(g, replay, replayFolder, removeReplayFolder)) return 2;
-    platform = CreateReplayPlatform(std::move(platform), replay, !g.options.headless, &replayDiverged);
+    platform = CreateReplayPlatform(std::move(platform), replay, !g.options.headless, &replayDiverged,
+                                    g.options.frames);
   }
   if (!replaying) platform = CreateRecordingPlatform(std::move(platform), session.writer);
   // A second copy ends here, quietly, before it opens any window or touches a recording.

@@ -103,6 +103,8 @@ std::unique_ptr<Platform> CreateRecordingPlatform(std::unique_ptr<Platform> inne
 // close button ends the replay; a corner says "REPLAY", the time and the
 // speed, and the end waits for Enter or Escape. When the game no longer
 // matches the recording the replay says at which pass on stderr, sets
-// *diverged and ends there as if the window had been closed.
+// *diverged and ends there as if the window had been closed. What the game
+// asks once the replay closed it, or after `frameLimit` passes (--frames, 0:
+// none), is its shutdown, which the recording need not hold.
 std::unique_ptr<Platform> CreateReplayPlatform(std::unique_ptr<Platform> inner, const Recording& recording,
-                                               bool paced, bool* diverged = nullptr);
+                                               bool paced, bool* diverged = nullptr, int64_t frameLimit = 0);

@@ -20,8 +20,9 @@ constexpr int kStepAfterEnd = 16;  // ms per pass once the recording is over, so
 
 class ReplayPlatform : public ForwardingPlatform {
  public:
-  ReplayPlatform(std::unique_ptr<Platform> real, const Recording& recording, bool paced, bool* diverged)
-      : ForwardingPlatform(std::move(real)), rec(recording), paced(paced), diverged(diverged) {}
+  ReplayPlatform(std::unique_ptr<Platform> real, const Recording& recording, bool paced, bool* diverged,
+                 int64_t frameLimit)
+      : ForwardingPlatform(std::move(real)), rec(recording), paced(paced), diverged(diverged), frameLimit(frameLimit) {}
 
   bool Open(const PlatformOptions& options, std::string& error) override {
     if (!WithCanvas([&] { return inner->Open(options, error); })) return false;
@@ -54,7 +55,10 @@ class ReplayPlatform : public ForwardingPlatform {
       open = false;
     }
     // Past the point where the game left the recording nothing it does means anything.
-    return open && !mismatched;
+    if (mismatched) open = false;
+    // What the game asks while it shuts down after this was never recorded.
+    if (!open) closing = true;
+    return open;
   }
 
   std::vector<KeyEvent> TakeKeyEvents() override {
@@ -135,6 +139,8 @@ class ReplayPlatform : public ForwardingPlatform {
   const Recording& rec;
   const bool paced;
   bool* const diverged;  // set when the game leaves the recording
+  const int64_t frameLimit;  // --frames: the game ends itself after this pass (0: no limit)
+  bool closing = false;      // the replay told the game to close
   size_t run = 0;          // the run of lines being played
   int64_t runUsed = 0;     // lines of it played
   int64_t lineIndex = -1;  // 0 is the start, then one per pass
@@ -170,7 +176,8 @@ class ReplayPlatform : public ForwardingPlatform {
   }
 
   void Mismatch(const std::string& what) {
-    if (mismatched) return;
+    // A game told to end (by the replay, or by its own pass limit) asks what its run never asked.
+    if (mismatched || closing || (frameLimit > 0 && lineIndex >= frameLimit)) return;
     mismatched = true;
     if (diverged) *diverged = true;
     std::fprintf(stderr, "zarvo_V1: %s: pass %lld: the game no longer follows the recording (%s); the replay stops here\n",
@@ -320,6 +327,6 @@ class ReplayPlatform : public ForwardingPlatform {
 }  // namespace
 
 std::unique_ptr<Platform> CreateReplayPlatform(std::unique_ptr<Platform> inner, const Recording& recording,
-                                               bool paced, bool* diverged) {
-  return std::make_unique<ReplayPlatform>(std::move(inner), recording, paced, diverged);
+                                               bool paced, bool* diverged, int64_t frameLimit) {
+  return std::make_unique<ReplayPlatform>(std::move(inner), recording, paced, diverged, frameLimit);
 }
