@@ -138,7 +138,7 @@ TEST(RecordingWriter, StreamsItsPassesAndHoldsLittle) {
   Recording rec;
   std::string err;
   ASSERT_TRUE(ReadRecordingFile(s.path, rec, err)) << err;
-  EXPECT_EQ(rec.passes, kPasses - 1);  // the first line is the start
+  EXPECT_EQ(rec.passes, kPasses);  // the first line is the start, the last the pass in progress
   // Saved again later: the new file replaces the old one whole.
   for (RecordingWriter* w : {&s.writer, &memory}) w->line = "k7", FinishPass(*w);
   SaveRecording(s);
