@@ -16,11 +16,11 @@ printf ' 1920 \r\n 1080 \r\n 32 \r\n1920 * 1080 * 32\r\n' > "$work/data/resoluti
 cat > "$work/play.sh" <<'PLAY'
 #!/bin/bash
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# Under X, SDL loads D-Bus (when libdbus-1-3 is installed) for its input
-# methods, finds no session bus here and unloads it again; what D-Bus keeps
-# is then reported from a library no longer there, with the stack cut short
-# at its first frame. Whole stacks (the sanitizer build only) reach back to
-# libSDL2, which the leak suppressions name; our own leaks are still reported.
+# Under X, SDL may load D-Bus (when libdbus-1-3 is installed) and unload it
+# again; what D-Bus keeps is then reported from a library no longer there,
+# with the stack cut short at its first frame. Whole stacks (this matters to
+# the sanitizer build only) reach back to libSDL2, which the leak suppressions
+# name; leaks of our own are still reported.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}fast_unwind_on_malloc=0"
 "$1" --data "$2/data" --frames 420 --record "$2/sdl.zrec" --screenshot "$2/sdl.png" notest 2>"$2/sdl.err" &
 pid=$!
