@@ -28,13 +28,13 @@ double Luminance(double r, double g, double b) {
 uint32_t ReadableTextColour(uint32_t rgb) {
   const double r = rgb & 0xFF, g = rgb >> 8 & 0xFF, b = rgb >> 16 & 0xFF;
   constexpr double kMinLuminance = 0.2126;  // pure red
-  for (int step = 0; step <= 32; ++step) {
+  for (int step = 0; step < 32; ++step) {
     const double t = step / 32.0;
-    const double lr = r + (255 - r) * t, lg = g + (255 - g) * t, lb = b + (255 - b) * t;
-    if (Luminance(lr, lg, lb) >= kMinLuminance - 1e-9 || step == 32)
-      return static_cast<uint32_t>(RoundHalfEven(lr) | RoundHalfEven(lg) << 8 | RoundHalfEven(lb) << 16);
+    const int32_t lr = RoundHalfEven(r + (255 - r) * t), lg = RoundHalfEven(g + (255 - g) * t),
+                  lb = RoundHalfEven(b + (255 - b) * t);
+    if (Luminance(lr, lg, lb) >= kMinLuminance) return static_cast<uint32_t>(lr | lg << 8 | lb << 16);
   }
-  return rgb;
+  return 0xFFFFFF;
 }
 
 // Cycling texts take the palette's colours made readable; stars, weapons and

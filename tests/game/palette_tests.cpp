@@ -104,9 +104,11 @@ TEST(RainbowPalette, CyclingTextsStayReadableOnBlack) {
   for (int i = 0; i < kPaletteSize; ++i) {
     const uint32_t entry = static_cast<uint32_t>(x.rainbowRgb[i]);
     const uint32_t text = ReadableTextColour(entry);
-    EXPECT_GE(Luminance(text), red - 1e-6) << i;
+    EXPECT_GE(Luminance(text), red) << i;
     for (int k = 0; k < 3; ++k) EXPECT_GE(text >> (8 * k) & 0xFF, entry >> (8 * k) & 0xFF) << i;
-    if (Luminance(entry) >= red) EXPECT_EQ(text, entry) << i;
+    if (Luminance(entry) >= red) {
+      EXPECT_EQ(text, entry) << i;
+    }
   }
   // Drawn: "EXIT ZARVO?" in fast cycling colours at the palette's pure blue.
   x.cycleFast = 185;
@@ -119,8 +121,8 @@ TEST(RainbowPalette, CyclingTextsStayReadableOnBlack) {
   for (uint32_t p : t.platform->canvas.pixels) {
     if (p == 0) continue;
     ++lit;
-    EXPECT_GE(Luminance(p), red - 1e-6);
-    if (Luminance(p) < red - 1e-6) break;
+    EXPECT_GE(Luminance(p), red);
+    if (Luminance(p) < red) break;
   }
   EXPECT_GT(lit, 100);
   EXPECT_EQ(x.rainbowRgb[185], Rgb(0, 0, 255));

@@ -116,7 +116,9 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
     EXPECT_EQ(ParseProgramOptions(static_cast<int>(argv.size()), argv.data(), o, error), c.parsed) << c.args[0];
     EXPECT_EQ(o.showHelp, c.help) << c.args[0];
     EXPECT_EQ(o.showVersion, c.version) << c.args[0];
-    if (c.parsed) EXPECT_EQ(o.commandLine, c.commandLine);
+    if (c.parsed) {
+      EXPECT_EQ(o.commandLine, c.commandLine);
+    }
   }
   // The program itself: nothing opens (a full-screen start would run into the timeout).
   ScratchFolder f;
