@@ -45,7 +45,12 @@ int main(int argc, char** argv) {
   std::string error;
   if (!ParseProgramOptions(argc, argv, g.options, error)) {
     std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
+    if (g.options.unknownOption) std::fprintf(stderr, "\n%s", ProgramUsage().c_str());
     return 2;
+  }
+  if (g.options.showHelp || g.options.showVersion) {
+    std::fputs(g.options.showHelp ? ProgramUsage().c_str() : ("zarvo_V1 " + ProgramVersion() + "\n").c_str(), stdout);
+    return 0;
   }
   g.programFolder = g.options.dataDir;
   // A log-out, a closed terminal or Ctrl+C closes the game as its window's close button does.

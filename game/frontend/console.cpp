@@ -40,6 +40,7 @@ bool EditLine(GameWindow& g, std::string& line, int key) {
 void RunConsole(GameWindow& g) {
   ShellState& s = g.shell;
   s.menuOpen = -1;
+  const int16_t collectBefore = s.collectKeys;  // the menu collects its own keys around the console
   s.collectKeys = -1;
   // Keys typed in the same pass as the one that opened the console belong to it.
   s.collectedKeys.assign(s.pendingKeys.begin(), s.pendingKeys.end());
@@ -75,7 +76,7 @@ void RunConsole(GameWindow& g) {
     UpdateTextObjects(g);
   }
   RemoveTextObject(g, prompt);
-  s.collectKeys = 0;
+  s.collectKeys = collectBefore;
   s.collectedKeys.clear();
   if (!line.empty()) {
     g.front.lastConsoleCommand = line;

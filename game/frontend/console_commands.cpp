@@ -27,6 +27,9 @@ void ShowReply(GameWindow& g, const std::string& text, float x, float y, float s
   CreateTextObject(g, slot, text, false, x, false, y, size, lifetime, kWhite, 1);
 }
 
+// Every command says what it did, below the middle of the play area.
+void Answer(GameWindow& g, const std::string& text) { ShowReply(g, text, -1, 0.75f, 2.0f, 3000); }
+
 // A word that is not a number counts as 0.
 float NumberOf(const std::string& arg) {
   double v = 0;
@@ -104,40 +107,58 @@ std::string PickupWord(const std::string& name) {
   return word;
 }
 
-// A number picks the entry; otherwise the last entry whose name matches, or entry 0.
+// A number picks the entry; otherwise the last entry whose name matches, or
+// entry 0. The answer names what was dropped, so a misspelt name shows.
 void SpawnPickup(GameWindow& g, const std::string& arg) {
   const Weapons& w = g.players.weapons;
+  if (arg.empty()) {
+    Answer(g, "Give what?");
+    return;
+  }
   int type = 0;
   if (IsNumber(arg)) {
     float n = NumberOf(arg);
-    if (n < 0 || n > w.lastWeaponType) return;
+    if (n < 0 || n > w.lastWeaponType) {
+      Answer(g, "No pickup " + arg);
+      return;
+    }
     type = static_cast<int>(n);
   } else {
     for (int i = 0; i <= w.lastWeaponType && i < kMaxWeaponTypes; ++i) {
       if (PickupWord(w.weaponTypes[i].name) == arg) type = i;
     }
   }
-  if (type > w.lastWeaponType) return;
+  if (type > w.lastWeaponType) {
+    Answer(g, "No pickups loaded");
+    return;
+  }
   const PlayArea& a = g.area;
-  CreateWeapon(g, static_cast<int16_t>(type), a.playLeft + a.playWidth / 2, a.playTop + a.playHeight / 2, 0, 0);
+  const int16_t made =
+      CreateWeapon(g, static_cast<int16_t>(type), a.playLeft + a.playWidth / 2, a.playTop + a.playHeight / 2, 0, 0);
+  Answer(g, made < 0 ? "No room for a pickup" : "Dropped " + PickupWord(w.weaponTypes[type].name));
 }
 
 // ---- table 3: settings; get returns the text "?" shows
+// set returns false when the argument does not fit (a boolean word given
+// neither a boolean nor a number); get is null for a word that answers itself.
 struct SettingWord {
   const char* word;
-  void (*set)(GameWindow& g, const std::string& arg);
+  bool (*set)(GameWindow& g, const std::string& arg);
   std::string (*get)(const GameWindow& g);
 };
 
 template <int16_t GameStyle::*member>
-void SetStyleBool(GameWindow& g, const std::string& arg) {
+bool SetStyleBool(GameWindow& g, const std::string& arg) {
   int16_t v;
-  if (BooleanOf(arg, v)) g.settings.style.*member = v;
+  if (!BooleanOf(arg, v)) return false;
+  g.settings.style.*member = v;
+  return true;
 }
 
 template <float GameStyle::*member>
-void SetStyleNumber(GameWindow& g, const std::string& arg) {
+bool SetStyleNumber(GameWindow& g, const std::string& arg) {
   g.settings.style.*member = NumberOf(arg);
+  return true;
 }
 
 template <int16_t GameStyle::*member>
@@ -154,34 +175,44 @@ const SettingWord kSettings[] = {
     {"rain",
      [](GameWindow& g, const std::string& arg) {
        int16_t v;
-       if (BooleanOf(arg, v)) g.world.rainMode = v;
+       if (!BooleanOf(arg, v)) return false;
+       g.world.rainMode = v;
+       return true;
      },
      [](const GameWindow& g) { return BoolText(g.world.rainMode != 0); }},
     {"shake",
      [](GameWindow& g, const std::string& arg) {
        int16_t v;
-       if (BooleanOf(arg, v)) g.settings.style.screenShake = g.settings.style.savedScreenShake = v;
+       if (!BooleanOf(arg, v)) return false;
+       g.settings.style.screenShake = g.settings.style.savedScreenShake = v;
+       return true;
      },
      GetStyleBool<&GameStyle::screenShake>},
     {"wrap",
      [](GameWindow& g, const std::string& arg) {
        int16_t v;
-       if (!BooleanOf(arg, v)) return;
+       if (!BooleanOf(arg, v)) return false;
        g.settings.style.wrapEdges = v;
        ClearCanvas(g.platform->canvas);
+       return true;
      },
      GetStyleBool<&GameStyle::wrapEdges>},
     {"mute",
      [](GameWindow& g, const std::string& arg) {
        int16_t v;
-       if (BooleanOf(arg, v)) g.settings.style.soundOn = v ? 0 : -1;
+       if (!BooleanOf(arg, v)) return false;
+       g.settings.style.soundOn = v ? 0 : -1;
+       return true;
      },
      [](const GameWindow& g) { return BoolText(g.settings.style.soundOn == 0); }},
     {"fps", SetStyleBool<&GameStyle::showFramerate>, GetStyleBool<&GameStyle::showFramerate>},
     {"shipspd", SetStyleNumber<&GameStyle::maxShipSpeed>, GetStyleNumber<&GameStyle::maxShipSpeed>},
     {"thrust", SetStyleNumber<&GameStyle::thrustStrength>, GetStyleNumber<&GameStyle::thrustStrength>},
     {"junkspd",
-     [](GameWindow& g, const std::string& arg) { g.gfx.junkSpeedCap = NumberOf(arg) * g.settings.style.maxShipSpeed; },
+     [](GameWindow& g, const std::string& arg) {
+       g.gfx.junkSpeedCap = NumberOf(arg) * g.settings.style.maxShipSpeed;
+       return true;
+     },
      // With no ship speed the cap cannot be told as a fraction of it: 0.
      [](const GameWindow& g) {
        const float ship = g.settings.style.maxShipSpeed;
@@ -190,32 +221,55 @@ const SettingWord kSettings[] = {
     {"slowmoscale",
      [](GameWindow& g, const std::string& arg) {
        g.settings.style.slowmoTimeScale = g.settings.style.savedSlowmoTimeScale = NumberOf(arg);
+       return true;
      },
      GetStyleNumber<&GameStyle::slowmoTimeScale>},
     {"timescale", SetStyleNumber<&GameStyle::normalTimeScale>, GetStyleNumber<&GameStyle::normalTimeScale>},
     {"turnspd", SetStyleNumber<&GameStyle::turnRate>, GetStyleNumber<&GameStyle::turnRate>},
     {"pickup", SetStyleNumber<&GameStyle::pickupChance>, GetStyleNumber<&GameStyle::pickupChance>},
-    {"mouse", [](GameWindow& g, const std::string& arg) { g.players.mouseRadius = NumberOf(arg); },
+    {"mouse",
+     [](GameWindow& g, const std::string& arg) {
+       g.players.mouseRadius = NumberOf(arg);
+       return true;
+     },
      [](const GameWindow& g) { return FormatNumber(g.players.mouseRadius, true); }},
     {"enemy",
      [](GameWindow& g, const std::string& arg) {
        if (LastEnemyType(g) < 0) {
          ShowReply(g, "no enemy ships", 0.5f, 0.5f, 2.0f, 2000);
-         return;
+         return true;
+       }
+       const std::string range = "Enemy ships 0 to " + std::to_string(LastEnemyType(g));
+       if (arg == "?") {
+         Answer(g, range);
+         return true;
        }
        float n = NumberOf(arg);
-       if (n >= 0 && n <= LastEnemyType(g)) SpawnEnemy(g, static_cast<int16_t>(n));
+       if (n >= 0 && n <= LastEnemyType(g)) {
+         SpawnEnemy(g, static_cast<int16_t>(n));
+         Answer(g, "Enemy ship " + std::to_string(static_cast<int>(n)) + " comes");
+       } else {
+         Answer(g, range);
+       }
+       return true;
      },
      nullptr},
 };
 
+// A setting that was set answers with the value it now has; one whose
+// argument does not fit says what it takes.
 bool RunSettingWord(GameWindow& g, const std::string& word, const std::string& arg) {
   for (const SettingWord& s : kSettings) {
     if (word != s.word) continue;
-    if (arg != "?")
+    if (!s.get) {
       s.set(g, arg);
-    else if (s.get)
+    } else if (arg == "?") {
       ShowReply(g, s.get(g), 0.5f, 0.75f, 3.0f, 3000);
+    } else if (s.set(g, arg)) {
+      Answer(g, word + " is now " + s.get(g));
+    } else {
+      Answer(g, word + " takes true or false");
+    }
     return true;
   }
   return false;
@@ -240,13 +294,22 @@ void Explode(GameWindow& g, const std::string& arg) {
     ShowReply(g, "no explosion", 0.5f, 0.5f, 2.0f, 2000);
     return;
   }
-  SpawnExplosion(g, static_cast<int>(std::nearbyint(n)), g.area.playLeft + g.area.playWidth / 2,
-                 g.area.playTop + g.area.playHeight / 2, 0, -1);
+  const int kind = static_cast<int>(std::nearbyint(n));
+  SpawnExplosion(g, kind, g.area.playLeft + g.area.playWidth / 2, g.area.playTop + g.area.playHeight / 2, 0, -1);
+  Answer(g, "Explosion " + std::to_string(kind));
 }
 
 void FreeShip(GameWindow& g, const std::string&) {
+  int given = 0;
   for (Player& p : g.players.players)
-    if (p.joined) ++p.lives;
+    if (p.joined) ++p.lives, ++given;
+  Answer(g, given == 0 ? "Nobody to give a ship" : given == 1 ? "One more ship" : "One more ship each");
+}
+
+void NoMoreJunk(GameWindow& g, const std::string&) {
+  g.settings.style.startingJunk = g.settings.style.newJunkPerLevel = 0;
+  KillJunk(g);
+  Answer(g, "No more junk");
 }
 
 struct ActionWord {
@@ -257,27 +320,27 @@ struct ActionWord {
 const ActionWord kActions[] = {
     {"killenemies",
      [](GameWindow& g, const std::string&) {
+       int gone = 0;
        for (int slot = 0; slot < kEnemySlots; ++slot)
-         if (EnemyContactOf(g, slot).active) EnemyLeaves(g, slot);
+         if (EnemyContactOf(g, slot).active) EnemyLeaves(g, slot), ++gone;
+       Answer(g, std::to_string(gone) + (gone == 1 ? " enemy ship gone" : " enemy ships gone"));
      }},
-    {"nomorejunk",
+    {"nomorejunk", NoMoreJunk},
+    {"nojunk", NoMoreJunk},
+    {"killjunk",
      [](GameWindow& g, const std::string&) {
-       g.settings.style.startingJunk = g.settings.style.newJunkPerLevel = 0;
        KillJunk(g);
+       Answer(g, "Junk destroyed");
      }},
-    {"nojunk",
-     [](GameWindow& g, const std::string&) {
-       g.settings.style.startingJunk = g.settings.style.newJunkPerLevel = 0;
-       KillJunk(g);
-     }},
-    {"killjunk", [](GameWindow& g, const std::string&) { KillJunk(g); }},
     {"killpickups",
      [](GameWindow& g, const std::string&) {
+       int gone = 0;
        for (int16_t i = 0; i < kMaxWeapons; ++i) {
          const Weapon& w = g.players.weapons.weapons[i];
-         if (w.inUse && w.floating) ReleaseWeapon(g, i);
+         if (w.inUse && w.floating) ReleaseWeapon(g, i), ++gone;
        }
        ClearCanvas(g.platform->canvas);
+       Answer(g, std::to_string(gone) + (gone == 1 ? " pickup removed" : " pickups removed"));
      }},
     // Without a number the next wave is the first ("?" counts as no number).
     {"level",
@@ -285,6 +348,7 @@ const ActionWord kActions[] = {
        float n = NumberOf(arg);
        g.world.level = n > 999 ? int16_t{999} : static_cast<int16_t>(std::max(n, -32767.0f) - 1);
        KillJunk(g);
+       Answer(g, "Level " + std::to_string(std::max(g.world.level + 1, 0)) + " next");
      }},
     {"exit", [](GameWindow& g, const std::string&) { ShutDown(g); }},
     {"quit", [](GameWindow& g, const std::string&) { ShutDown(g); }},
@@ -329,10 +393,10 @@ void ExecuteConsoleCommand(GameWindow& g, const std::string& typed) {
       if (*a.arg) arg = a.arg;
     }
   if (word == "spawn") {
-    if (!arg.empty()) SpawnPickup(g, arg);
+    SpawnPickup(g, arg);
     return;
   }
   if (arg.empty()) arg = "?";
   if (RunSettingWord(g, word, arg)) return;
-  RunActionWord(g, word, arg);
+  if (!RunActionWord(g, word, arg)) Answer(g, "Unknown command " + word);
 }

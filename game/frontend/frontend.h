@@ -15,7 +15,6 @@ struct GameMenu {
   int16_t rows[kMenuRows] = {-1, -1, -1, -1, -1, -1, -1};  // text slots, top to bottom
   int16_t help = -1;                                         // the help line's slot
   int menuRow = 0;
-  float keyDelay = -300;  // ms until the keyboard is read again
   int browsedMode = 0;    // modeList entry shown in row 6
   bool closing = false, quitRequested = false, displayChanged = false;
   // Taken at opening: a change of any of these re-initialises the game at closing.

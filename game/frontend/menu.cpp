@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "common/paths.h"
-#include "common/rounding.h"
 #include "common/text_fields.h"
 #include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
@@ -21,6 +20,7 @@ constexpr float kRowSize[kMenuRows] = {2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.0f, 2.0f}
 // Fractions of the play-area height; they matter only when the text above is missing.
 constexpr float kRowStart[kMenuRows] = {0.15f, 0.45f, 0.30f, 0.60f, 0.75f, 0.75f, 0.75f};
 constexpr int kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+constexpr int kKeyF4 = 115;
 
 // The title texts the menu covers, and whether each was shown when it opened.
 struct CoveredTexts {
@@ -78,30 +78,26 @@ void OpenMenu(GameWindow& g, GameMenu& m) {
   PlaySound(g, 10, g.area.playCentreX);
 }
 
-// Acts on the first key down of Up, Right, Down, Left, Enter, Escape; false when none is.
-bool ReadMenuKeys(GameWindow& g, GameMenu& m) {
-  uint8_t* keys = g.players.keyState;
-  g.platform->GetKeyboardState(keys);
-  auto down = [&](int code) { return (keys[code] & 0x80) != 0; };
-  if (down(kKeyUp)) {
-    m.menuRow = m.menuRow == 0 ? kMenuRows - 1 : m.menuRow - 1;
-    PlaySound(g, 4, g.area.playCentreX);
-  } else if (down(kKeyRight)) {
-    MenuNext(g, m, 1);
-  } else if (down(kKeyDown)) {
-    m.menuRow = m.menuRow == kMenuRows - 1 ? 0 : m.menuRow + 1;
-    PlaySound(g, 4, g.area.playCentreX);
-  } else if (down(kKeyLeft)) {
-    MenuNext(g, m, -1);
-  } else if (down(kKeyEnter)) {
-    MenuEnter(g, m);
-  } else if (down(kKeyEscape)) {
-    PlaySound(g, 7, g.area.playCentreX);
-    m.closing = true;
-  } else {
-    return false;
+// One press (or repeat) of Up, Right, Down, Left, Enter or Escape.
+void MenuKey(GameWindow& g, GameMenu& m, int key) {
+  switch (key) {
+    case kKeyUp:
+      m.menuRow = m.menuRow == 0 ? kMenuRows - 1 : m.menuRow - 1;
+      PlaySound(g, 4, g.area.playCentreX);
+      break;
+    case kKeyRight: MenuNext(g, m, 1); break;
+    case kKeyDown:
+      m.menuRow = m.menuRow == kMenuRows - 1 ? 0 : m.menuRow + 1;
+      PlaySound(g, 4, g.area.playCentreX);
+      break;
+    case kKeyLeft: MenuNext(g, m, -1); break;
+    case kKeyEnter: MenuEnter(g, m); break;
+    case kKeyEscape:
+      PlaySound(g, 7, g.area.playCentreX);
+      m.closing = true;
+      break;
+    default: break;
   }
-  return true;
 }
 
 void ShowSelection(GameWindow& g, const GameMenu& m) {
@@ -170,27 +166,30 @@ bool CloseMenu(GameWindow& g, GameMenu& m, const CoveredTexts& covered) {
 
 }  // namespace
 
+// Keys come from the key-down events, so that a short tap is never missed
+// between two passes; a held key repeats every 250 ms.
 bool ShowGameMenu(GameWindow& g) {
   GameMenu m;
   CoveredTexts covered = CoverTitleTexts(g);
   OpenMenu(g, m);
+  KeyPresses keys;
+  keys.keys = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft, kKeyEnter, kKeyEscape};
+  StartKeyPresses(g, keys);
   int64_t last = g.platform->Milliseconds();
-  for (;;) {
+  while (!m.closing) {
     DoEvents(g);
     const int64_t now = g.platform->Milliseconds();
     // Real time, not game time: colours and lifetimes run on while the game stands.
     g.area.frameScale = std::min(static_cast<float>(now - last), g.settings.style.frameTimeLimit);
-    m.keyDelay = static_cast<float>(RoundHalfEven(m.keyDelay + g.area.frameScale));
-    if (m.keyDelay > 0) {
-      m.keyDelay = 0;
-      if (ReadMenuKeys(g, m)) {
-        m.keyDelay = -250;  // a held key repeats every 250 ms
-        ShowSelection(g, m);
-      }
+    for (const KeyEvent& k : TakeKeyPresses(g, keys)) {
+      if (k.key == kKeyF4) continue;  // Alt+F4 does nothing while the menu is open
+      MenuKey(g, m, k.key);
+      ShowSelection(g, m);
+      if (m.closing) break;
     }
     UpdateTextObjects(g);
-    if (m.closing) break;
     last = now;
   }
+  EndKeyPresses(g, keys);
   return CloseMenu(g, m, covered);
 }

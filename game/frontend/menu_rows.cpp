@@ -1,5 +1,6 @@
 // The menu's seven rows: their texts, help lines, Left / Right changes and Enter actions.
 #include <algorithm>
+#include <cctype>
 
 #include "common/data_error.h"
 #include "game/frontend/frontend.h"
@@ -71,16 +72,56 @@ void NextControlSet(GameWindow& g, int step) {
   NoteNamesInUse(g);
 }
 
+// The description a GameStyle or control-set file begins with; "" when it
+// cannot be read (such a file is reported when it is chosen).
+std::string DescriptionOf(const std::string& path) {
+  try {
+    FieldReader r = OpenFieldFile(path);
+    return ReadStringField(r);
+  } catch (const DataError&) {
+    return "";
+  }
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char p, unsigned char q) {
+           return std::toupper(p) == std::toupper(q);
+         });
+}
+
+// A description that another file of the list shares names the file instead
+// (without its extension), so that two entries never look alike.
+std::string DistinctName(const std::string& description, const std::string& folder,
+                         const std::vector<std::string>& files, int index) {
+  if (index < 0 || index >= static_cast<int>(files.size())) return description;
+  const std::string mine = DescriptionOf(folder + files[index]);
+  for (int i = 0; i < static_cast<int>(files.size()); ++i) {
+    if (i == index || !SameText(DescriptionOf(folder + files[i]), mine)) continue;
+    const std::string& file = files[index];
+    return file.substr(0, file.rfind('.'));
+  }
+  return description;
+}
+
 }  // namespace
 
+// Each of the first three rows says what it chooses: the theme, the GameStyle
+// (the rules) and the control set; both the theme and the GameStyle of a
+// fresh install are called "Classic".
 std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row) {
   const Settings& s = g.settings;
+  const PlayersState& ps = g.players;
   switch (row) {
     case kRowTheme:
-      if (s.themes.themeLast < 1) return "<No themes>";
-      return Framed(s.themes.themeNames[s.themes.themeIndex], true);
-    case kRowStyle: return Framed(s.style.styleName, s.styleLast >= 1);
-    case kRowControls: return Framed(g.players.controlSetName, ControlSetLast(g) >= 1);
+      if (s.themes.themeLast < 1) return "Theme <No themes>";
+      return "Theme " + Framed(s.themes.themeNames[s.themes.themeIndex], true);
+    case kRowStyle:
+      return "Rules " + Framed(DistinctName(s.style.styleName, s.configsFolder, s.styleFiles, s.styleIndex),
+                               s.styleLast >= 1);
+    case kRowControls:
+      return "Controls " + Framed(DistinctName(ps.controlSetName, ps.controlSetFolder, ps.controlSetFiles,
+                                               ps.controlSetIndex),
+                                  ControlSetLast(g) >= 1);
     case kRowConsole: return "Console";
     case kRowQuit: return "Quit";
     case kRowVolume: return "Volume " + std::to_string((s.ini.soundVolume - kSilentVolume) / 100) + "%";

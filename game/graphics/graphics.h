@@ -51,6 +51,9 @@ void EraseTextObject(GameWindow& g, TextObject& t);
 
 // text_update.cpp
 void UpdateTextObjects(GameWindow& g);
+// A cycling text's colour: the palette colour, lifted towards white when it is
+// too dark to read on black (at least the brightness of pure red).
+uint32_t ReadableTextColour(uint32_t rgb);
 
 // palette.cpp
 void BuildRainbowPalette(GameWindow& g);

@@ -7,7 +7,8 @@
 // hud_layout.cpp
 void LayoutHud(GameWindow& g, bool visible);             // labels of all four players
 void SetHudColour(GameWindow& g, int p, int32_t colour);  // the player's five lines
-void GreyOutHud(GameWindow& g, int p);                    // line 1 grey, lines 2-4 grey and hidden
+void FreeHudColumn(GameWindow& g, int p);  // a player left: score line grey, the join line and device again
+std::string JoinText(int p);                // "Press F1 to join" for player 0
 void ShowHudWeaponLines(GameWindow& g, int p, bool visible);  // lines 3 and 4
 std::string DeviceName(const Player& s);                  // "Keyboard", "Joystick", "Gamepad", "Mouse"
 

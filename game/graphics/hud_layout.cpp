@@ -13,6 +13,8 @@ std::string DeviceName(const Player& s) {
   }
 }
 
+std::string JoinText(int p) { return "Press F" + std::to_string(p + 1) + " to join"; }
+
 // Lines 2 to 4 stack under the line above them, 2 pixels apart, at the x of line 1.
 static void CreateLineBelow(GameWindow& g, int16_t slot, int16_t above, const std::string& text,
                             int32_t colour) {
@@ -28,8 +30,7 @@ void LayoutHud(GameWindow& g, bool visible) {
     Player& s = g.players.players[p];
     int16_t first = x.slotHud[0][p], device = x.slotHud[4][p];
     CreateTextObject(g, first, FormatGrouped(s.score, 1), false, p / 4.0f, false, 0, 1.0f, 0, s.colour, 0);
-    const std::string join = "Press F" + std::to_string(p + 1) + " to join";
-    CreateLineBelow(g, x.slotHud[1][p], x.slotHud[0][p], join, s.colour);
+    CreateLineBelow(g, x.slotHud[1][p], x.slotHud[0][p], JoinText(p), s.colour);
     CreateLineBelow(g, x.slotHud[2][p], x.slotHud[1][p], DeviceName(s), s.colour);
     CreateLineBelow(g, x.slotHud[3][p], x.slotHud[2][p], " ", s.colour);
     CreateTextObject(g, device, DeviceName(s), true, 0, true, 0, 1.0f, 0, s.colour, 0);
@@ -45,12 +46,21 @@ void SetHudColour(GameWindow& g, int p, int32_t colour) {
   for (int i = 0; i < kHudLines; ++i) g.gfx.textObjects[g.gfx.slotHud[i][p]].colour = colour;
 }
 
-void GreyOutHud(GameWindow& g, int p) {
+// A player who left: the score line greys (its score still counts for the
+// table) and the column invites a new player as every free column does.
+void FreeHudColumn(GameWindow& g, int p) {
   Graphics& x = g.gfx;
+  const Player& s = g.players.players[p];
   x.textObjects[x.slotHud[0][p]].colour = kHudGrey;
+  const std::string texts[3] = {JoinText(p), DeviceName(s), " "};
   for (int i = 1; i <= 3; ++i) {
-    x.textObjects[x.slotHud[i][p]].colour = kHudGrey;
-    RemoveTextObject(g, x.slotHud[i][p]);
+    TextObject& t = x.textObjects[x.slotHud[i][p]];
+    SetTextObjectText(g, x.slotHud[i][p], texts[i - 1]);
+    t.colour = s.colour;
+    t.colourMode = 0;
+    t.redrawTimer = 51;  // in its new colour at the next update
+    if (i < 3) t.visible = -1;
+    else RemoveTextObject(g, x.slotHud[i][p]);
   }
 }
 

@@ -11,10 +11,38 @@ static int16_t AdvanceCycle(int16_t cycle, double step) {
   return static_cast<int16_t>(v);
 }
 
+namespace {
+
+double LinearChannel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+// Relative luminance of a colour (red in the lowest byte), 0 black .. 1 white.
+double Luminance(double r, double g, double b) {
+  return 0.2126 * LinearChannel(r / 255) + 0.7152 * LinearChannel(g / 255) + 0.0722 * LinearChannel(b / 255);
+}
+
+}  // namespace
+
+// The rainbow's blues are too dark for text on black; such a colour is mixed
+// with white in 1/32 steps until it reaches the brightness of pure red, so its
+// hue stays and every text stays readable (a contrast of at least 5:1).
+uint32_t ReadableTextColour(uint32_t rgb) {
+  const double r = rgb & 0xFF, g = rgb >> 8 & 0xFF, b = rgb >> 16 & 0xFF;
+  constexpr double kMinLuminance = 0.2126;  // pure red
+  for (int step = 0; step < 32; ++step) {
+    const double t = step / 32.0;
+    const int32_t lr = RoundHalfEven(r + (255 - r) * t), lg = RoundHalfEven(g + (255 - g) * t),
+                  lb = RoundHalfEven(b + (255 - b) * t);
+    if (Luminance(lr, lg, lb) >= kMinLuminance) return static_cast<uint32_t>(lr | lg << 8 | lb << 16);
+  }
+  return 0xFFFFFF;
+}
+
+// Cycling texts take the palette's colours made readable; stars, weapons and
+// explosions keep the palette itself.
 static uint32_t TextColour(const Graphics& x, const TextObject& t) {
   switch (t.colourMode) {
-    case 1: return static_cast<uint32_t>(x.rainbowRgb[x.cycleFast]);
-    case 2: return static_cast<uint32_t>(x.rainbowRgb[x.cycleSlow]);
+    case 1: return ReadableTextColour(static_cast<uint32_t>(x.rainbowRgb[x.cycleFast]));
+    case 2: return ReadableTextColour(static_cast<uint32_t>(x.rainbowRgb[x.cycleSlow]));
     default: return static_cast<uint32_t>(t.colour);
   }
 }

@@ -32,7 +32,7 @@ void RemovePlayer(GameWindow& g, int p) {
     ReleaseWeapon(g, slot);
     slot = -1;
   }
-  GreyOutHud(g, p);
+  FreeHudColumn(g, p);
   s.joined = s.alive = 0;
   s.lives = -2;
   s.thrusting = 0;

@@ -29,6 +29,7 @@ void CheckRaceProgress(GameWindow& g);
 // Mirrors the ship's velocity at the fence segment a-b and slows it to three quarters.
 void BounceOffFence(Player& s, float ax, float ay, float bx, float by);
 void CheckRaceOver(GameWindow& g, bool reset);
+std::string WinnerText(const GameWindow& g, int p);  // "Player 2 wins!", or "Computer 3 wins!" for a computer racer
 int RacePlace(const GameWindow& g, int p);  // 1..4 by progress; a finished player's place
 void UpdateRaceHud(GameWindow& g);          // lap and place on each player's spare line
 

@@ -123,6 +123,11 @@ void CheckRaceProgress(GameWindow& g) {
   }
 }
 
+// A computer racer that wins is named as one: no player won that race.
+std::string WinnerText(const GameWindow& g, int p) {
+  return (g.race.racers[p].isComputer ? "Computer " : "Player ") + std::to_string(p + 1) + " wins!";
+}
+
 void CheckRaceOver(GameWindow& g, bool reset) {
   RaceState& r = g.race;
   // The reset before the countdown only clears the flag: a race with no human
@@ -139,7 +144,7 @@ void CheckRaceOver(GameWindow& g, bool reset) {
     if (g.players.players[p].finishPlace == 1) winner = p;
   int16_t slot = -1;
   if (winner >= 0)
-    CreateTextObject(g, slot, "Player " + std::to_string(winner + 1) + " wins!", false, -1, false, -1, 4.0f, 5000,
+    CreateTextObject(g, slot, WinnerText(g, winner), false, -1, false, -1, 4.0f, 5000,
                      g.players.players[winner].colour, 0);
   else
     CreateTextObject(g, slot, "nobody won!", false, -1, false, -1, 4.0f, 5000, 0xFFFFFF, 1);

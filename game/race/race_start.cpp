@@ -13,10 +13,8 @@
 
 namespace {
 
-constexpr int kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+constexpr int kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyF4 = 115;
 constexpr int32_t kWhite = 0xFFFFFF;
-
-bool KeyDown(const GameWindow& g, int code) { return (g.players.keyState[code] & 0x80) != 0; }
 
 void ShowTrackChoice(GameWindow& g, int index, int16_t titleSlot, int16_t& nameSlot) {
   LoadTrack(g, index);
@@ -55,28 +53,35 @@ void ChooseTrack(GameWindow& g) {
   ShowTrackChoice(g, index, titleSlot, nameSlot);
   FrameTimer t;
   StartFrameTimer(g, t);
-  float keyDelay = 0;
-  for (;;) {
+  // Every press counts, however short or quick after the one before; a held
+  // key moves on every 500 ms.
+  KeyPresses keys;
+  keys.keys = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft, kKeyEnter};
+  keys.firstRepeatMs = keys.repeatMs = 500;
+  StartKeyPresses(g, keys);
+  for (bool chosen = false; !chosen;) {
     t.now = g.platform->Milliseconds();  // real time: the time scale does not apply here
     g.area.frameScale = std::min(static_cast<float>(t.now - t.last), g.settings.style.frameTimeLimit);
-    keyDelay += g.area.frameScale;
-    if (keyDelay > 0) {
-      ReadKeyboardState(g);
-      int step = 0;
-      if (KeyDown(g, kKeyUp) || KeyDown(g, kKeyRight)) step = 1;
-      else if (KeyDown(g, kKeyDown) || KeyDown(g, kKeyLeft)) step = -1;
-      else if (KeyDown(g, kKeyEnter)) break;
-      if (step != 0) {
-        index = (index + step + r.lastTrack + 1) % (r.lastTrack + 1);
-        keyDelay = -500;
-        ShowTrackChoice(g, index, titleSlot, nameSlot);
-      }
-    }
     UpdateTextObjects(g);
     DoEvents(g);
     if (g.shell.abortGame || !g.shell.gameRunning) break;
+    for (const KeyEvent& k : TakeKeyPresses(g, keys)) {
+      if (k.key == kKeyF4) {
+        EndKeyPresses(g, keys);
+        g.race.choosingTrack = 0;
+        ShutDown(g);
+      }
+      if (k.key == kKeyEnter) {
+        chosen = true;
+        break;
+      }
+      const int step = k.key == kKeyUp || k.key == kKeyRight ? 1 : -1;
+      index = (index + step + r.lastTrack + 1) % (r.lastTrack + 1);
+      ShowTrackChoice(g, index, titleSlot, nameSlot);
+    }
     EndFrame(t);
   }
+  EndKeyPresses(g, keys);
   RemoveTextObject(g, titleSlot);
   RemoveTextObject(g, nameSlot);
   r.trackIndex = static_cast<int16_t>(index);

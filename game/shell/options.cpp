@@ -1,6 +1,8 @@
 // Parses the command line; unknown words are kept for the classic switches.
 #include "game/shell/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "common/paths.h"
@@ -11,6 +13,40 @@ static bool ParseInt(const char* text, int64_t lo, int64_t hi, int64_t& out) {
   if (!text[0] || *end || v < lo || v > hi) return false;
   out = v;
   return true;
+}
+
+#ifndef ZARVO_VERSION
+#define ZARVO_VERSION "unknown"
+#endif
+
+std::string ProgramVersion() { return ZARVO_VERSION; }
+
+std::string ProgramUsage() {
+  return "Usage: zarvo_V1 [testai] [notest] [options]\n"
+         "\n"
+         "  testai                 computer racers show their steering (implies notest)\n"
+         "  notest                 skip the start-up text test\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help             print this help and exit\n"
+         "  --version              print the version and exit\n"
+         "  --data DIR             program folder with the data files (default: the executable's folder)\n"
+         "  --window               run in a normal window instead of full screen\n"
+         "  --headless             no window, no audio device: a virtual 1920 x 1080 x 32 desktop and clock\n"
+         "  --step MS              headless: virtual milliseconds per event pass (default 16)\n"
+         "  --frames N             leave through the normal shutdown after N event passes\n"
+         "  --input FILE           headless: scripted input timeline\n"
+         "  --screenshot FILE.png  write the canvas as a PNG when the program ends\n"
+         "  --seed N               fixed random seed\n"
+         "  --record FILE          record the run into FILE instead of LastGame1.zrec\n"
+         "  --replay FILE          play a recording instead of the machine's clock and input\n"
+         "  --replay-folder DIR    the replay's own program folder (empty or new), kept afterwards\n";
+}
+
+// A word that holds a classic switch stays one, with any dashes before it.
+static bool HoldsClassicSwitch(std::string word) {
+  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+  return word.find("testai") != std::string::npos || word.find("notest") != std::string::npos;
 }
 
 bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string& error) {
@@ -25,7 +61,11 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string
       return argv[++i];
     };
     int64_t n = 0;
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      out.showHelp = true;
+    } else if (a == "--version") {
+      out.showVersion = true;
+    } else if (a == "--headless") {
       out.headless = true;
     } else if (a == "--window") {
       out.windowed = true;
@@ -60,6 +100,10 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string
       const char* v = value("a PNG file name");
       if (!v) return false;
       out.screenshot = v;
+    } else if (a.rfind("--", 0) == 0 && !HoldsClassicSwitch(a)) {
+      error = "unknown option " + a;
+      out.unknownOption = true;
+      return false;
     } else {
       if (!out.commandLine.empty()) out.commandLine += ' ';
       out.commandLine += a;

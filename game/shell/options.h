@@ -17,8 +17,13 @@ struct ProgramOptions {
   std::string replayFile;     // --replay FILE: play a recording instead of the machine's input
   std::string replayFolder;   // --replay-folder DIR: the replay's program folder, kept afterwards
   std::string commandLine;    // everything else, joined by blanks: "testai", "notest"
+  bool showHelp = false;      // --help or -h: print the usage and end
+  bool showVersion = false;   // --version: print the version and end
+  bool unknownOption = false;  // set with the error for a --word the program does not know
 };
 
 // options.cpp
 // Returns false with a message for a malformed option.
 bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string& error);
+std::string ProgramUsage();    // the options, one a line, for --help and for a mistyped option
+std::string ProgramVersion();  // the project's version, e.g. "1.0.0"

@@ -84,6 +84,24 @@ void ShowFrameRate(GameWindow& g, FrameRateDisplay& d);
 // keys.cpp
 void RunTextLoop(GameWindow& g);
 
+// key_presses.cpp
+// The keys a loop reads itself: each key-down event of `keys` once, then,
+// while the key stays down, a repeat after firstRepeatMs and every repeatMs.
+struct KeyPresses {
+  std::vector<int> keys;
+  int firstRepeatMs = 250;
+  int repeatMs = 250;
+  bool wasDown[256] = {};
+  bool blocked[256] = {};
+  int64_t nextRepeat[256] = {};
+  int16_t collectBefore = 0;
+};
+void StartKeyPresses(GameWindow& g, KeyPresses& k);  // the loop takes the key-down events from here on
+// The presses and repeats since the last call, oldest first (call after DoEvents).
+// Alt+F4 is passed on as well, whatever the key set.
+std::vector<KeyEvent> TakeKeyPresses(GameWindow& g, KeyPresses& k);
+void EndKeyPresses(GameWindow& g, KeyPresses& k);  // key-down events go back to their earlier owner
+
 // message_box.cpp
 // Prints the box to stderr and asks the platform; when the platform cannot show
 // it, draws it in the window and takes the answer from the keyboard (before the

@@ -18,6 +18,16 @@ bool Form_Load(GameWindow& g) {
   if (!g.platform->AcquireInstanceLock(g.programFolder)) return false;
   s.startupErrorArmed = -1;  // from here a start-up error is written to the crash log
 
+  // Boxes before the assets load (the display-mode question, a missing
+  // GameStyle) are drawn with the program's font when the desktop cannot show
+  // them; the asset load reads the font again, from the theme, and scales it.
+  // A font that cannot be read here is reported by that load.
+  try {
+    LoadFont(g);
+  } catch (const DataError&) {
+    for (Glyph& glyph : g.gfx.fontGlyphs) glyph = Glyph{};
+  }
+
   // The stored mode; without resolution.txt the player chooses one first.
   // A file that still cannot be read completely gives the desktop mode, which
   // is written back at exit.

@@ -135,16 +135,29 @@ TEST(HudUpdate, ItemNameAndWholeSecondsLeft) {
   EXPECT_FALSE(w.Line(2, 0).visible);
 }
 
-TEST(HudUpdate, LeavingGreysTheColumnAndJoiningColoursItAgain) {
+// A player who left keeps the greyed score and is invited again like every
+// free column: the join line and the device, in the player's colour.
+TEST(HudUpdate, LeavingGreysTheScoreAndShowsTheJoinLinesAgain) {
   HudWindow w;
   LayoutHud(w.g, true);
   JoinPlayer(w.g, 2);
+  w.g.players.players[2].score = 1500;
+  ShowHudWeaponLines(w.g, 2, true);
+  SetTextObjectText(w.g, w.g.gfx.slotHud[2][2], "Spreadfire");
+  UpdateHud(w.g);
   RemovePlayer(w.g, 2);
+  UpdateHud(w.g);
   EXPECT_EQ(w.Line(1, 2).colour, kGrey);
   EXPECT_TRUE(w.Line(1, 2).visible);
-  for (int line = 2; line <= 4; ++line) {
-    EXPECT_EQ(w.Line(line, 2).colour, kGrey);
-    EXPECT_FALSE(w.Line(line, 2).visible);
+  EXPECT_EQ(w.Line(1, 2).text, "1,500");
+  for (int p : {2, 3}) {  // the player who left, and one who never joined
+    EXPECT_EQ(w.Line(2, p).text, "PRESS F" + std::to_string(p + 1) + " TO JOIN") << p;
+    EXPECT_EQ(w.Line(3, p).text, "KEYBOARD") << p;
+    for (int line = 2; line <= 3; ++line) {
+      EXPECT_TRUE(w.Line(line, p).visible) << p << " " << line;
+      EXPECT_EQ(w.Line(line, p).colour, w.g.players.players[p].colour) << p << " " << line;
+    }
+    EXPECT_FALSE(w.Line(4, p).visible && w.Line(4, p).text != " ") << p;
   }
   JoinPlayer(w.g, 2);
   for (int line = 1; line <= 5; ++line) EXPECT_EQ(w.Line(line, 2).colour, w.g.players.players[2].colour);

@@ -50,6 +50,35 @@ TEST(Menu, EscapeWithoutChangesKeepsTheGameAndPlaysOpenAndCloseSounds) {
   for (int s = kFirstDynamicSlot; s < kMaxTextObjects; ++s) EXPECT_FALSE(t.g.gfx.textObjects[s].inUse) << s;
 }
 
+// Taps shorter than one pass, quick presses one after another and a held key
+// all move the selection: three steps up from the first row reach "Quit".
+TEST(Menu, EveryPressCountsAndAHeldKeyRepeats) {
+  const std::string cases[] = {
+      "1 down UP\n1 up UP\n2 down UP\n2 up UP\n3 down UP\n3 up UP\n",  // each tap within one pass
+      "1 press UP\n3 press UP\n5 press UP\n",
+      "1 hold UP 40\n",  // the press, then repeats after 250 and 500 ms
+  };
+  for (const std::string& keys : cases) {
+    Started t;
+    std::string script;
+    std::istringstream in(keys + "60 press RETURN\n");
+    for (std::string line; std::getline(in, line);) {
+      size_t blank = line.find(' ');
+      script += std::to_string(t.platform->passCount + 5 + std::stoll(line.substr(0, blank))) + line.substr(blank) + "\n";
+    }
+    std::string error;
+    ASSERT_TRUE(t.platform->ParseScript(script, error)) << error;
+    t.g.options.frames = t.g.shell.eventPasses + 120;  // a menu left open ends the test
+    t.g.shell.menuOpen = -1;
+    bool quit = false;
+    try {
+      quit = ShowGameMenu(t.g);
+    } catch (const ProgramExit&) {
+    }
+    EXPECT_TRUE(quit) << keys;
+  }
+}
+
 TEST(Menu, QuitRowAsksToQuit) { EXPECT_TRUE(Started().Menu({"UP", "UP", "UP", "RETURN"})); }
 
 TEST(Menu, GameStyleRowWrapsAndReadsTheFileAtOnce) {
@@ -136,7 +165,7 @@ TEST(Menu, RowsLeftRightAndEnter) {
   EXPECT_FALSE(m.closing);
   // Themes: with fewer than two the row is bracketed and does not move.
   g.settings.themes.themeLast = 0;
-  EXPECT_EQ(MenuRowText(g, m, 0), "<No themes>");
+  EXPECT_EQ(MenuRowText(g, m, 0), "Theme <No themes>");
   // Display modes wrap both ways.
   m.menuRow = 6;
   m.browsedMode = 0;
@@ -149,6 +178,27 @@ TEST(Menu, RowsLeftRightAndEnter) {
   MenuEnter(g, m);
   EXPECT_EQ(g.shell.gameOverCountdown, 100);
   EXPECT_TRUE(m.closing);
+}
+
+// The theme and the GameStyle of a fresh install are both "Classic": each row
+// says what it chooses. Two control sets with one description show their files.
+TEST(Menu, RowsSayWhatTheyChooseAndTellLikeEntriesApart) {
+  Started t;
+  GameWindow& g = t.g;
+  GameMenu m;
+  EXPECT_EQ(MenuRowText(g, m, 0), "Theme \x02" "CLASSIC\x01");
+  EXPECT_EQ(MenuRowText(g, m, 1), "Rules \x02" "Classic\x01");
+  EXPECT_EQ(MenuRowText(g, m, 2), "Controls \x02" "Default Controls\x01");
+  // A copy of the default set under another name, description unchanged.
+  t.folder.Write("Configs/Zz Copy.Controls", t.folder.Read("Configs/Default.Controls"));
+  ListControlSets(g, "Default.Controls");
+  EXPECT_EQ(MenuRowText(g, m, 2), "Controls \x02" "Default\x01");
+  m.menuRow = 2;
+  while (g.players.controlSetFiles[g.players.controlSetIndex] != "Zz Copy.Controls") MenuNext(g, m, 1);
+  EXPECT_EQ(MenuRowText(g, m, 2), "Controls \x02" "Zz Copy\x01");
+  // A set of its own keeps its description.
+  while (g.players.controlSetFiles[g.players.controlSetIndex] != "FourPads.Controls") MenuNext(g, m, 1);
+  EXPECT_EQ(MenuRowText(g, m, 2), "Controls \x02" "Four Gamepads\x01");
 }
 
 TEST(Menu, ThemeChangeWritesThemeTxtAndReinitialises) {
@@ -213,8 +263,19 @@ TEST(Console, CommandTable) {
       {{"idkfa"}, "THIS ISN'T DOOM, SILLY!"},
       {{"explode 51"}, "NO EXPLOSION"},
       {{"explode"}, "NO EXPLOSION"},
-      {{"nonsense 5"}, ""},
-      {{"enemy 0"}, ""},  // spawned, below
+      // Every command answers: an unknown word, a setting set, what was dropped.
+      {{"foobar 9"}, "UNKNOWN COMMAND FOOBAR"},
+      {{"shipspd 2"}, "SHIPSPD IS NOW 2"},
+      {{"mute yes"}, "MUTE TAKES TRUE OR FALSE"},
+      {{"fps 1"}, "FPS IS NOW TRUE"},
+      {{"give wowser"}, "DROPPED WOWSER"},
+      {{"give"}, "GIVE WHAT?"},
+      {{"spawn 999"}, "NO PICKUP 999"},
+      {{"bonus"}, "NOBODY TO GIVE A SHIP"},
+      {{"killpickups"}, "0 PICKUPS REMOVED"},
+      {{"level 5"}, "LEVEL 5 NEXT"},
+      {{"explode 3"}, "EXPLOSION 3"},
+      {{"enemy 0"}, "ENEMY SHIP 0 COMES"},  // spawned, below
   };
   for (const Case& c : cases) {
     Started t;
@@ -320,6 +381,23 @@ TEST(DisplayChoice, AnswersPickTheMode) {
   t.platform->PumpEvents();
   EXPECT_TRUE(GetUserResNow(t.g));
   EXPECT_EQ(t.folder.Read("resolution.txt"), " 1920 \r\n 1080 \r\n 32 \r\n1920 * 1080 * 32\r\n");
+}
+
+// On a desktop that cannot show boxes (a bare X server) the first start draws
+// the question itself and waits for the player: No on the largest mode, then
+// Yes, stores the next one down.
+TEST(DisplayChoice, FirstStartDrawsItsQuestionsAndWaitsForTheKeys) {
+  TestWindow t;
+  t.platform->messageSystem = false;
+  t.g.options.frames = 100;  // a box left waiting ends the test, not the run
+  std::string error;
+  ASSERT_TRUE(t.platform->ParseScript("2 press RETURN\n5 press N\n8 press Y\n", error)) << error;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(Form_Load(t.g));
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(t.folder.Read("resolution.txt"), " 1680 \r\n 1050 \r\n 32 \r\n1680 * 1050 * 32\r\n") << printed;
+  EXPECT_NE(printed.find("1920 * 1080 * 32\nDo you want to use this resolution? -> No"), std::string::npos)
+      << printed;
 }
 
 TEST(DisplayChoice, CommonModesFitTheDesktopAndEndWithIt) {

@@ -1,4 +1,6 @@
 // The rainbow palette and the starfield.
+#include <cmath>
+
 #include "game/graphics/graphics.h"
 #include "game/shell/shell.h"
 #include "tests/game/test_window.h"
@@ -74,4 +76,54 @@ TEST(Stars, TwinkleTenTimesPerGameSecondAndOnceInASlowFrame) {
   probe->rng = before;
   Rnd(*probe);
   EXPECT_EQ(t.g.rng.state, probe->rng.state);
+}
+
+namespace {
+
+double Luminance(uint32_t rgb) {
+  auto lin = [](uint32_t c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(rgb & 0xFF) + 0.7152 * lin(rgb >> 8 & 0xFF) + 0.0722 * lin(rgb >> 16 & 0xFF);
+}
+
+}  // namespace
+
+// Cycling texts never take the rainbow's dark blues as they are: every entry
+// drawn as text is at least as bright as pure red, keeps its hue (only mixed
+// with white), and the palette itself stays as stars and effects use it.
+TEST(RainbowPalette, CyclingTextsStayReadableOnBlack) {
+  TestWindow t(true, 1280, 960);
+  ComputePlayArea(t.g);
+  BuildRainbowPalette(t.g);
+  LoadFont(t.g);
+  ScaleFont(t.g);
+  Graphics& x = t.g.gfx;
+  const double red = Luminance(0x0000FF);
+  for (int i = 0; i < kPaletteSize; ++i) {
+    const uint32_t entry = static_cast<uint32_t>(x.rainbowRgb[i]);
+    const uint32_t text = ReadableTextColour(entry);
+    EXPECT_GE(Luminance(text), red) << i;
+    for (int k = 0; k < 3; ++k) EXPECT_GE(text >> (8 * k) & 0xFF, entry >> (8 * k) & 0xFF) << i;
+    if (Luminance(entry) >= red) {
+      EXPECT_EQ(text, entry) << i;
+    }
+  }
+  // Drawn: "EXIT ZARVO?" in fast cycling colours at the palette's pure blue.
+  x.cycleFast = 185;
+  ASSERT_EQ(x.rainbowRgb[185], Rgb(0, 0, 255));
+  t.g.area.frameScale = 0;
+  int16_t slot = -1;
+  ASSERT_TRUE(CreateTextObject(t.g, slot, "Exit zarvo?", false, -1, false, -1, 3.0f, 0, 0xFFFFFF, 1));
+  UpdateTextObjects(t.g);
+  int lit = 0;
+  for (uint32_t p : t.platform->canvas.pixels) {
+    if (p == 0) continue;
+    ++lit;
+    EXPECT_GE(Luminance(p), red);
+    if (Luminance(p) < red) break;
+  }
+  EXPECT_GT(lit, 100);
+  EXPECT_EQ(x.rainbowRgb[185], Rgb(0, 0, 255));
 }

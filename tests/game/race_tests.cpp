@@ -285,6 +285,17 @@ TEST(RaceRules, TheRaceIsOverWhenNoUnfinishedPlayerIsLeft) {
   EXPECT_EQ(w.g.shell.gameOverCountdown, 5000);
   for (const Player& s : w.g.players.players) EXPECT_EQ(s.lives, -2);
 
+  // A race won by a computer racer names it as one.
+  RaceWindow computer;
+  for (int p = 0; p < 4; ++p) {
+    computer.g.players.players[p].finishPlace = static_cast<int16_t>(p == 2 ? 1 : p + 2);
+    computer.g.race.racers[p].isComputer = p == 0 ? 0 : -1;
+    RemovePlayer(computer.g, p);
+  }
+  CheckRaceOver(computer.g, false);
+  EXPECT_TRUE(computer.Shows("COMPUTER 3 WINS!"));
+  EXPECT_FALSE(computer.Shows("PLAYER 3 WINS!"));
+
   RaceWindow nobody;
   for (int p = 0; p < 4; ++p) RemovePlayer(nobody.g, p);
   CheckRaceOver(nobody.g, false);
@@ -321,6 +332,30 @@ TEST(RaceRules, AScriptedRaceEndsWithPlacesAndTheTitle) {
   EXPECT_FALSE(g.shell.gameRunning);
   EXPECT_TRUE(g.gfx.textObjects[g.gfx.slotLogo].visible);
   EXPECT_EQ(g.players.players[1].controlType, kControlRacer);
+}
+
+// Two quick presses of Up move two tracks on; a tap shorter than one pass
+// counts; a held key moves on every 500 ms.
+TEST(RaceRules, TheTrackChoiceCountsEveryPress) {
+  struct Case {
+    std::string keys;  // after the game starts at pass 30
+    int track;
+  } cases[] = {
+      {"50 press UP\n53 press UP\n", 2},
+      {"50 down DOWN\n50 up DOWN\n", 3},  // down and up within one pass
+      {"50 hold RIGHT 70\n", 3},           // the press and repeats after 500 and 1000 ms
+  };
+  for (const Case& c : cases) {
+    TestWindow t;
+    t.folder.Write("zarvo.ini", kRallyIni);
+    std::string error;
+    ASSERT_TRUE(t.platform->ParseScript("30 press SPACE\n" + c.keys + "140 press RETURN\n", error)) << error;
+    t.g.options.commandLine = "notest";
+    t.g.options.frames = 170;
+    RunGameProgram(t.g);
+    ASSERT_EQ(t.g.race.lastTrack, 3);
+    EXPECT_EQ(t.g.race.trackIndex, c.track) << c.keys;
+  }
 }
 
 }  // namespace

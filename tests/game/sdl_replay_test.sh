@@ -24,7 +24,13 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}fast_unwind_on_malloc=0"
 "$1" --data "$2/data" --frames 420 --record "$2/sdl.zrec" --screenshot "$2/sdl.png" notest 2>"$2/sdl.err" &
 pid=$!
-sleep 2
+# Without a joystick the game tells so in a box drawn in its window, which
+# waits for Enter: answer it once it is up (it is printed as it comes up).
+for _ in $(seq 100); do grep -q 'No joystick detected' "$2/sdl.err" && break; sleep 0.1; done
+sleep 0.5
+xdotool key Return
+for _ in $(seq 50); do grep -q -- '-> OK' "$2/sdl.err" && break; sleep 0.1; done
+sleep 1
 xdotool key space
 sleep 0.4
 xdotool keydown x; sleep 0.5; xdotool keyup x

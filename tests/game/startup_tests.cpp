@@ -92,6 +92,48 @@ TEST(CommandLine, SwitchesInAnyCase) {
   }
 }
 
+// Help and version end at once with status 0, an unknown --option with the
+// usage on stderr and status 2; plain words stay the classic switches.
+TEST(CommandLine, HelpVersionAndUnknownOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    bool parsed, help, version;
+    std::string commandLine;
+  } cases[] = {
+      {{"--help"}, true, true, false, ""},
+      {{"-h", "notest"}, true, true, false, "notest"},
+      {{"--version"}, true, false, true, ""},
+      {{"--bogus"}, false, false, false, ""},
+      {{"-TESTAI", "--NoTest", "whatever"}, true, false, false, "-TESTAI --NoTest whatever"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"zarvo_V1"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    ProgramOptions o;
+    std::string error;
+    EXPECT_EQ(ParseProgramOptions(static_cast<int>(argv.size()), argv.data(), o, error), c.parsed) << c.args[0];
+    EXPECT_EQ(o.showHelp, c.help) << c.args[0];
+    EXPECT_EQ(o.showVersion, c.version) << c.args[0];
+    if (c.parsed) {
+      EXPECT_EQ(o.commandLine, c.commandLine);
+    }
+  }
+  // The program itself: nothing opens (a full-screen start would run into the timeout).
+  ScratchFolder f;
+  std::string err;
+  EXPECT_EQ(RunGameExe("--help >" + (f / "out.txt"), &err, 20), 0);
+  EXPECT_NE(f.Read("out.txt").find("--replay-folder DIR"), std::string::npos) << f.Read("out.txt");
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(RunGameExe("--version >" + (f / "out.txt"), &err, 20), 0);
+  EXPECT_EQ(f.Read("out.txt"), "zarvo_V1 " + ProgramVersion() + "\n");
+  EXPECT_EQ(RunGameExe("--fullscreen-please >" + (f / "out.txt"), &err, 20), 2);
+  EXPECT_EQ(f.Read("out.txt"), "");
+  EXPECT_NE(err.find("unknown option --fullscreen-please"), std::string::npos) << err;
+  EXPECT_NE(err.find("Usage: zarvo_V1"), std::string::npos) << err;
+}
+
 TEST(DisplayModes, ResolutionFileChoosesTheMode) {
   TestWindow t(false);
   t.folder.Write("resolution.txt", " 1024 \r\n 768 \r\n 32 \r\n1024 * 768 * 32\r\n");

@@ -58,8 +58,8 @@ int RunGameExe(const std::string& args, std::string* errorOutput, int timeoutSec
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The menu reads its first key 300 ms after opening and a held key every
-// 250 ms (16 passes of 16 ms): each key is held for 6 passes, 20 apart.
+// Each key is held for 6 passes (96 ms, less than the menu's 250 ms repeat),
+// 20 passes apart: one step each.
 std::string QuitThroughMenu(int frame) {
   std::string s = std::to_string(frame) + " press ESCAPE\n";
   for (int i = 0; i < 3; ++i) s += std::to_string(frame + 25 + 20 * i) + " hold UP 6\n";

@@ -135,8 +135,11 @@ TEST(TextObjects, RedrawEveryFiftyGameMsInTheColourOfItsMode) {
     EXPECT_EQ(x.cycleSlow, 20 * (frame + 1));
     EXPECT_EQ(GetCanvasPixel(t.platform->canvas, 0, 0), drawnAt[frame] ? 0x123456u : 0u) << frame;
     if (drawnAt[frame]) {
-      EXPECT_EQ(GetCanvasPixel(t.platform->canvas, 100, 0), static_cast<uint32_t>(x.rainbowRgb[x.cycleFast]));
-      EXPECT_EQ(GetCanvasPixel(t.platform->canvas, 200, 0), static_cast<uint32_t>(x.rainbowRgb[x.cycleSlow]));
+      // Cycling texts take the palette's colour, lifted where it is too dark to read.
+      EXPECT_EQ(GetCanvasPixel(t.platform->canvas, 100, 0),
+                ReadableTextColour(static_cast<uint32_t>(x.rainbowRgb[x.cycleFast])));
+      EXPECT_EQ(GetCanvasPixel(t.platform->canvas, 200, 0),
+                ReadableTextColour(static_cast<uint32_t>(x.rainbowRgb[x.cycleSlow])));
     }
   }
   // The counters stay palette indexes: 200 + 3 x 200 and 100 + 3 x 100.
