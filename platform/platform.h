@@ -106,8 +106,7 @@ class Platform {
   virtual int MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) = 0;
 
-  // Sound: loaded once per file, played by number. A failed open says in words
-  // what failed, with the system's own reason in brackets.
+  // Sound: loaded once per file, played by number; a failed open says in words what failed.
   virtual bool OpenAudio(std::string& error) = 0;
   virtual void CloseAudio() = 0;
   virtual bool LoadSound(int number, const std::string& path) = 0;
