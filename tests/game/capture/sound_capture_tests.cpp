@@ -130,6 +130,7 @@ TEST(SoundCapture, ShotExplosionAndPickupComeFromWhereTheyHappen) {
     const Capture got = w.Finish();
     ASSERT_GT(got.left + got.right, 0) << name << ": nothing was captured";
     const double expected = ExpectedBalance(w.g, x);
+    RecordProperty(name, std::to_string(got.Balance()) + " dB (expected " + std::to_string(expected) + ")");
     EXPECT_GT(std::fabs(expected), 3.0) << name;
     EXPECT_NEAR(got.Balance(), expected, 0.5) << name;
     EXPECT_EQ(got.fullScale, 0) << name;
@@ -154,6 +155,7 @@ TEST(SoundCapture, ALoudSceneNeverReachesFullScale) {
   const Capture got = w.Finish();
   int peak = 0;
   for (int16_t s : got.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  RecordProperty("peak", peak);
   EXPECT_EQ(got.fullScale, 0);
   EXPECT_GT(peak, 16000);  // loud, only held below full scale
 }
