@@ -106,7 +106,7 @@ class Platform {
   virtual int MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) = 0;
 
-  // Sound: loaded once per file, played by number.
+  // Sound: loaded once per file, played by number; a failed open says in words what failed.
   virtual bool OpenAudio(std::string& error) = 0;
   virtual void CloseAudio() = 0;
   virtual bool LoadSound(int number, const std::string& path) = 0;

@@ -12,10 +12,6 @@
 
 namespace {
 
-// The platform reports why the device failed as text only; the message still
-// leads with a number, as every error message of the game does.
-constexpr int kSoundDeviceError = 1;
-
 // Thrust and collision always come from the program folder.
 const char* const kProgramFolderSounds[] = {
     "\\Sounds\\ThrustOn.wav", "\\Sounds\\ThrustLoop.wav", "\\Sounds\\ThrustOff.wav", "\\Sounds\\Collision.wav"};
@@ -136,10 +132,12 @@ void StartSound(GameWindow& g) {
   if (!g.platform->OpenAudio(error)) {
     s.deviceFailed = -1;
     g.settings.style.soundOn = 0;
-    ShowMessageBox(g, std::to_string(kSoundDeviceError) + " " + error +
-                          "\nUnable to start the sound system. Sounds will be disabled..."
-                          "\nCheck to see that your sound card is properly installed.",
-                      "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
+    // The platform says in words what failed; the box is shown once per run,
+    // as a failed device is not tried again.
+    if (error.empty()) error = "No sound device could be opened";
+    ShowMessageBox(g, error + ".\nThe game goes on without sound."
+                              "\nCheck to see that your sound card is properly installed.",
+                   "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
     return;
   }
   s.deviceOpen = -1;

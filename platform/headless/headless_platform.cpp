@@ -142,7 +142,7 @@ int HeadlessPlatform::MessageBox(const std::string& text, const std::string& tit
 }
 
 bool HeadlessPlatform::OpenAudio(std::string& error) {
-  if (!audioAvailable) error = "no audio device";
+  if (!audioAvailable) error = "No sound device could be opened (this test has none)";
   return audioAvailable;
 }
 

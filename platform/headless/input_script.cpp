@@ -1,7 +1,7 @@
 // Reads the headless input timeline: one event per line, keyed by event pass.
 //
 //   # comment
-//   joystick NAME AXES BUTTONS      attach a virtual joystick (before frame lines)
+//   joystick NAME AXES BUTTONS      attach a virtual joystick (before the lines that use it)
 //   F down KEY [shift] [ctrl] [alt] key goes down, with a key-down event
 //   F up KEY                        key goes up
 //   F press KEY [mods]              down at F, up at F+1
@@ -13,26 +13,76 @@
 //   F answer ok|cancel|retry|yes|no next message box gets this answer
 //   F close                         the window's close button
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
 #include "platform/headless/headless_platform.h"
 
-static int ParseMods(std::istringstream& in) {
-  int shift = 0;
+namespace {
+
+// Script numbers: pass numbers stay far from overflow when a hold is added, and
+// a run never gets near them.
+constexpr int64_t kLastPass = 1000000000000;
+constexpr int kLongestHold = 1000000000;
+constexpr int kMostMotion = 1000000;  // mouse counts per event, either way
+constexpr size_t kMostJoysticks = 16;
+
+// A whole decimal word within [lo, hi]; anything else (a sign alone, letters,
+// a trailing dot, too many digits) is not a number.
+bool ReadNumber(const std::string& word, int64_t lo, int64_t hi, int64_t& out) {
+  size_t i = word.size() > 1 && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+  if (i == word.size() || word.size() - i > 18) return false;
+  int64_t v = 0;
+  for (size_t k = i; k < word.size(); ++k) {
+    if (word[k] < '0' || word[k] > '9') return false;
+    v = v * 10 + (word[k] - '0');
+  }
+  if (word[0] == '-') v = -v;
+  if (v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+template <typename T>
+bool ReadNumber(std::istringstream& in, int64_t lo, int64_t hi, T& out) {
+  std::string word;
+  int64_t v = 0;
+  if (!(in >> word) || !ReadNumber(word, lo, hi, v)) return false;
+  out = static_cast<T>(v);
+  return true;
+}
+
+// What is left of a line after its event: nothing, or a comment.
+bool OnlyCommentLeft(std::istringstream& in) {
+  std::string word;
+  return !(in >> word) || word[0] == '#';
+}
+
+// Modifier words up to the end of the line (or a comment); false on any other word.
+bool ReadMods(std::istringstream& in, int& mods) {
+  mods = 0;
   std::string m;
   while (in >> m) {
-    if (m == "shift") shift |= kShiftBit;
-    if (m == "ctrl") shift |= kCtrlBit;
-    if (m == "alt") shift |= kAltBit;
+    if (m[0] == '#') return true;
+    if (m == "shift")
+      mods |= kShiftBit;
+    else if (m == "ctrl")
+      mods |= kCtrlBit;
+    else if (m == "alt")
+      mods |= kAltBit;
+    else
+      return false;
   }
-  return shift;
+  return true;
 }
+
+}  // namespace
 
 bool HeadlessPlatform::ParseScript(const std::string& text, std::string& error) {
   std::istringstream lines(text);
   std::string line;
-  int lineNo = 0;
+  int64_t lineNo = 0;
   auto fail = [&](const std::string& why) {
     error = "input script line " + std::to_string(lineNo) + ": " + why + " (\"" + line + "\")";
     return false;
@@ -45,16 +95,23 @@ bool HeadlessPlatform::ParseScript(const std::string& text, std::string& error) 
     if (!(in >> first) || first[0] == '#') continue;
     if (first == "joystick") {
       std::string name;
-      int axes = 2, buttons = 4;
-      if (!(in >> name >> axes >> buttons)) return fail("expected: joystick NAME AXES BUTTONS");
+      int axes = 0, buttons = 0;
+      if (!(in >> name) || !ReadNumber(in, 0, kJoyAxes, axes) || !ReadNumber(in, 0, 32, buttons) ||
+          !OnlyCommentLeft(in))
+        return fail("expected: joystick NAME AXES BUTTONS (0 to " + std::to_string(kJoyAxes) +
+                    " axes, 0 to 32 buttons)");
+      if (joysticks.size() >= kMostJoysticks)
+        return fail("at most " + std::to_string(kMostJoysticks) + " joysticks");
       AddJoystick(name, axes, buttons);
       continue;
     }
     ScriptEvent e;
-    try {
-      e.frame = std::stoll(first);
-    } catch (...) {
-      return fail("a line starts with a frame number");
+    if (!ReadNumber(first, 0, kLastPass, e.frame)) {
+      if (first.size() > 1 && first[0] == '-' && first[1] >= '0' && first[1] <= '9')
+        return fail("a pass number is never negative");
+      if (first.find_first_not_of("+0123456789") == std::string::npos)
+        return fail("the pass number is beyond " + std::to_string(kLastPass));
+      return fail("a line starts with a pass number");
     }
     std::string verb;
     in >> verb;
@@ -64,34 +121,52 @@ bool HeadlessPlatform::ParseScript(const std::string& text, std::string& error) 
       int key = VirtualKeyFromName(name);
       if (key == 0) return fail("unknown key name");
       int frames = 1;
-      if (verb == "hold" && !(in >> frames)) return fail("hold needs a frame count");
-      int mods = ParseMods(in);
+      if (verb == "hold" && !ReadNumber(in, 1, kLongestHold, frames))
+        return fail("hold needs a pass count from 1 to " + std::to_string(kLongestHold));
+      int mods = 0;
+      if (!ReadMods(in, mods)) return fail("modifiers are shift, ctrl and alt");
       if (verb == "up") {
         AddEvent({e.frame, ScriptEvent::KeyUp, key});
       } else {
         AddEvent({e.frame, ScriptEvent::KeyDown, key, mods});
-        if (verb != "down") AddEvent({e.frame + std::max(1, frames), ScriptEvent::KeyUp, key});
+        if (verb != "down") AddEvent({e.frame + frames, ScriptEvent::KeyUp, key});
       }
-    } else if (verb == "mouse") {
-      int dx, dy;
-      if (!(in >> dx >> dy)) return fail("expected: mouse DX DY");
-      AddEvent({e.frame, ScriptEvent::MouseMove, dx, dy});
+      continue;
+    }
+    if (verb == "mouse") {
+      int dx = 0, dy = 0;
+      if (!ReadNumber(in, -kMostMotion, kMostMotion, dx) || !ReadNumber(in, -kMostMotion, kMostMotion, dy))
+        return fail("expected: mouse DX DY (each within " + std::to_string(kMostMotion) + " either way)");
+      e = {e.frame, ScriptEvent::MouseMove, dx, dy};
     } else if (verb == "button") {
       std::string which, state;
       in >> which >> state;
       int b = which == "left" ? 0 : which == "right" ? 1 : which == "middle" ? 2 : -1;
       if (b < 0 || (state != "down" && state != "up")) return fail("expected: button left|right|middle down|up");
-      AddEvent({e.frame, ScriptEvent::MouseButton, b, state == "down"});
+      e = {e.frame, ScriptEvent::MouseButton, b, state == "down"};
     } else if (verb == "joy") {
-      int j, n;
-      std::string what, value;
-      if (!(in >> j >> what >> n >> value)) return fail("expected: joy J axis A VALUE | joy J button B down|up");
-      if (what == "axis") {
-        AddEvent({e.frame, ScriptEvent::JoyAxis, j, n, std::atoi(value.c_str())});
-      } else if (what == "button" && (value == "down" || value == "up")) {
-        AddEvent({e.frame, ScriptEvent::JoyButton, j, n, value == "down"});
-      } else {
+      int j = 0, n = 0;
+      std::string what;
+      if (!ReadNumber(in, 0, INT32_MAX, j) || !(in >> what) || (what != "axis" && what != "button"))
         return fail("expected: joy J axis A VALUE | joy J button B down|up");
+      if (static_cast<size_t>(j) >= joysticks.size())
+        return fail("no joystick " + std::to_string(j) + ": " + std::to_string(joysticks.size()) +
+                    " attached by joystick lines above");
+      const JoystickCaps& caps = joysticks[static_cast<size_t>(j)].caps;
+      if (what == "axis") {
+        int value = 0;
+        if (!ReadNumber(in, 0, caps.numAxes - 1, n))
+          return fail("joystick " + std::to_string(j) + " has " + std::to_string(caps.numAxes) + " axes, from 0");
+        if (!ReadNumber(in, 0, 65535, value)) return fail("an axis value is from 0 to 65535");
+        e = {e.frame, ScriptEvent::JoyAxis, j, n, value};
+      } else {
+        std::string value;
+        if (!ReadNumber(in, 0, caps.numButtons - 1, n))
+          return fail("joystick " + std::to_string(j) + " has " + std::to_string(caps.numButtons) +
+                      " buttons, from 0");
+        if (!(in >> value) || (value != "down" && value != "up"))
+          return fail("expected: joy J button B down|up");
+        e = {e.frame, ScriptEvent::JoyButton, j, n, value == "down"};
       }
     } else if (verb == "answer") {
       std::string a;
@@ -99,12 +174,14 @@ bool HeadlessPlatform::ParseScript(const std::string& text, std::string& error) 
       int code = a == "ok" ? kAnswerOk : a == "cancel" ? kAnswerCancel : a == "retry" ? kAnswerRetry
                : a == "yes" ? kAnswerYes : a == "no" ? kAnswerNo : 0;
       if (!code) return fail("answer is one of ok, cancel, retry, yes, no");
-      AddEvent({e.frame, ScriptEvent::Answer, code});
+      e = {e.frame, ScriptEvent::Answer, code};
     } else if (verb == "close") {
-      AddEvent({e.frame, ScriptEvent::CloseWindow});
+      e = {e.frame, ScriptEvent::CloseWindow};
     } else {
       return fail("unknown event");
     }
+    if (!OnlyCommentLeft(in)) return fail("unexpected words after the event");
+    AddEvent(e);
   }
   return true;
 }
@@ -117,7 +194,9 @@ bool HeadlessPlatform::LoadScript(const std::string& path, std::string& error) {
   }
   std::stringstream ss;
   ss << f.rdbuf();
-  return ParseScript(ss.str(), error);
+  if (ParseScript(ss.str(), error)) return true;
+  error.insert(std::string("input script").size(), " " + path);  // the file, then its line
+  return false;
 }
 
 void HeadlessPlatform::AddEvent(const ScriptEvent& e) {

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_screen.h"
+#include "platform/sound_mixer.h"
 
 int VirtualKeyFromScancode(SDL_Scancode s);
 
@@ -235,58 +238,63 @@ class SdlPlatform : public Platform {
     if (audioOpen) return true;
     // A wave file shorter than its header says is refused rather than played in part.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-      error = SDL_GetError();
+    // Always 16-bit stereo for the mixer below; SDL converts for the device.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = std::string("The sound system could not start (") + SDL_GetError() + ")";
       return false;
     }
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+      error = std::string("No sound device could be opened (") + SDL_GetError() + ")";
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    // The library's own channels stay unused: every sound goes through one
+    // mixer of ours, which pans and limits the sum.
+    Mix_HookMusic(&SdlPlatform::MixHook, &mixer);
     audioOpen = true;
     return true;
   }
   void CloseAudio() override {
     if (!audioOpen) return;
-    UnloadSounds();
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    UnloadSounds();
     audioOpen = false;
   }
   bool LoadSound(int number, const std::string& path) override {
     if (!audioOpen || number < 0 || !IsRiffWave(path)) return false;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) return false;
-    owned.push_back(chunk);
-    return Assign(number, chunk);
+    // The chunk is already in the device's format: 16-bit stereo frames.
+    const int16_t* from = reinterpret_cast<const int16_t*>(chunk->abuf);
+    auto samples = std::make_shared<const std::vector<int16_t>>(from, from + chunk->alen / 4 * 2);
+    Mix_FreeChunk(chunk);
+    if (samples->empty()) return false;
+    loaded[number] = samples;
+    mixer.SetSamples(number, samples);
+    return true;
   }
   bool ShareSound(int number, int source) override {
-    auto it = chunks.find(source);
-    if (!audioOpen || number < 0 || it == chunks.end()) return false;
-    return Assign(number, it->second);
+    auto it = loaded.find(source);
+    if (!audioOpen || number < 0 || it == loaded.end()) return false;
+    loaded[number] = it->second;
+    mixer.SetSamples(number, it->second);
+    return true;
   }
   void UnloadSounds() override {
-    if (!audioOpen) return;
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : owned) Mix_FreeChunk(c);
-    owned.clear();
-    chunks.clear();
+    mixer.Clear();
+    loaded.clear();
   }
-  // Each sound number owns one mixer channel, so playing it again restarts it.
-  // The pan keeps the near side at full level and lowers the far side in
-  // proportion, as a balance control does.
+  // Playing a number again restarts it, with the new level and pan.
   void PlaySound(int number, int volume, int pan, bool loop) override {
-    auto it = chunks.find(number);
-    if (!audioOpen || it == chunks.end()) return;
-    Mix_Volume(number, MixerVolume(volume, MIX_MAX_VOLUME));
-    double p = std::clamp(pan, -10000, 10000) / 10000.0;  // -1 left .. 1 right
-    Uint8 left = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 - p)));
-    Uint8 right = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 + p)));
-    Mix_SetPanning(number, left, right);
-    Mix_PlayChannel(number, it->second, loop ? -1 : 0);
+    if (!audioOpen || !loaded.count(number)) return;
+    mixer.Play(number, MixerVolume(volume, 10000) / 10000.0f, pan, loop);
   }
   void StopSound(int number) override {
-    if (audioOpen && chunks.count(number)) Mix_HaltChannel(number);
+    if (audioOpen) mixer.Stop(number);
   }
-  bool IsSoundPlaying(int number) override {
-    return audioOpen && chunks.count(number) && Mix_Playing(number) != 0;
-  }
+  bool IsSoundPlaying(int number) override { return audioOpen && mixer.Playing(number); }
 
  private:
   static int BitsOf(Uint32 format) {
@@ -301,8 +309,12 @@ class SdlPlatform : public Platform {
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
   std::vector<SDL_Joystick*> sticks;
   bool audioOpen = false;
-  std::map<int, Mix_Chunk*> chunks;  // by sound number; shared numbers point at the same chunk
-  std::vector<Mix_Chunk*> owned;     // every chunk loaded, freed once by UnloadSounds
+  SoundMixer mixer;
+  std::map<int, SoundMixer::Samples> loaded;  // by sound number; shared numbers hold the same samples
+
+  static void SDLCALL MixHook(void* mixerPtr, Uint8* stream, int bytes) {
+    static_cast<SoundMixer*>(mixerPtr)->Mix(reinterpret_cast<int16_t*>(stream), bytes / 4);
+  }
 
   // Only RIFF wave files are sounds: the mixer would otherwise guess at other formats.
   static bool IsRiffWave(const std::string& path) {
@@ -312,12 +324,6 @@ class SdlPlatform : public Platform {
     bool ok = SDL_RWread(f, hdr, 1, 12) == 12 && SDL_memcmp(hdr, "RIFF", 4) == 0 && SDL_memcmp(hdr + 8, "WAVE", 4) == 0;
     SDL_RWclose(f);
     return ok;
-  }
-  bool Assign(int number, Mix_Chunk* chunk) {
-    if (number >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(number + 1);
-    Mix_HaltChannel(number);
-    chunks[number] = chunk;
-    return true;
   }
 };
 

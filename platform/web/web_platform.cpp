@@ -13,6 +13,7 @@
 #include "common/paths.h"
 #include "common/text_fields.h"
 #include "platform/platform.h"
+#include "platform/sound_mixer.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_storage.h"
 #include "platform/web/web_wave.h"
@@ -115,7 +116,7 @@ class WebPlatform : public Platform {
 
   bool OpenAudio(std::string& error) override {
     if (!audioOpen && !WebAudioOpen()) {
-      error = "this browser offers no Web Audio";
+      error = "No sound could be started (this browser offers no Web Audio)";
       return false;
     }
     audioOpen = true;
@@ -146,13 +147,13 @@ class WebPlatform : public Platform {
     WebSoundsClear();
     loaded.clear();
   }
-  // The same levels as the desktop mixer: the volume in proportion, and the
-  // pan lowering the far side as a balance control does.
+  // The same levels as the desktop mixer: the volume in proportion, its pan
+  // law and its headroom (the browser mixes, so there is no limiter here).
   void PlaySound(int number, int volume, int pan, bool loop) override {
     if (!audioOpen || !loaded.count(number)) return;
-    const float level = MixerVolume(volume, 128) / 128.0f;
-    const float p = std::clamp(pan, -10000, 10000) / 10000.0f;
-    WebSoundPlay(number, level * std::min(1.0f, 1.0f - p), level * std::min(1.0f, 1.0f + p), loop);
+    const float level = MixerVolume(volume, 10000) / 10000.0f * SoundMixer::kHeadroom;
+    const PanGains gains = GainsForPan(pan);
+    WebSoundPlay(number, level * gains.left, level * gains.right, loop);
   }
   void StopSound(int number) override {
     if (audioOpen && loaded.count(number)) WebSoundStop(number);

@@ -25,7 +25,9 @@ float Sample(const std::string& b, size_t at, int bits, bool isFloat) {
         uint32_t u = U32(b, at);
         float f;
         std::memcpy(&f, &u, 4);
-        return f;
+        // Floating-point files may hold anything: beyond full scale is full
+        // scale, and a value that is no number is silence.
+        return f >= -1.0f && f <= 1.0f ? f : f > 1.0f ? 1.0f : f < -1.0f ? -1.0f : 0.0f;
       }
       return static_cast<int32_t>(U32(b, at)) / 2147483648.0f;
   }

@@ -272,7 +272,7 @@ TEST(StartSound, NoDeviceSaysSoOnceAndKeepsTheGameSilent) {
   t.Load();
   ASSERT_EQ(t.platform->messageBoxes.size(), 1u);
   EXPECT_EQ(t.platform->messageBoxes[0],
-            "zarvo|1 no audio device\nUnable to start the sound system. Sounds will be disabled...\n"
+            "zarvo|No sound device could be opened (this test has none).\nThe game goes on without sound.\n"
             "Check to see that your sound card is properly installed.");
   EXPECT_FALSE(t.g.settings.style.soundOn);
   EXPECT_TRUE(t.Actions("load").empty());

@@ -2,6 +2,7 @@
 // format the sounds may come in, and the files it must refuse.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -45,6 +46,9 @@ TEST(WebWave, DecodesEverySampleFormat) {
       {"32-bit float stereo", Wave(3, 2, 32, Float(0.25f) + Float(-0.75f) + Float(1) + Float(0)), 2, 0.25f, -0.75f,
        1.0f},
       {"a chunk before the data", Wave(1, 1, 16, U16(0x2000) + U16(0), odd), 2, 0.25f, 0.25f, 0.0f},
+      // Floats beyond full scale are held to it, and one that is no number is silence.
+      {"32-bit float out of range", Wave(3, 2, 32, Float(3.5f) + Float(-1e30f) + Float(std::nanf("")) + Float(0)), 2,
+       1.0f, -1.0f, 0.0f},
   };
   for (const Case& c : cases) {
     WaveSamples w;
