@@ -142,3 +142,11 @@ std::string ExecutableFolder() {
     if (error || !exe.has_parent_path()) return ".";
     return exe.parent_path().string();
 }
+
+std::string PathLeavesFolder(const std::string& relative) {
+    if (!relative.empty() && (relative[0] == '/' || relative[0] == '\\')) return "is an absolute path";
+    if (relative.size() >= 2 && relative[1] == ':') return "names a drive";
+    for (const std::string& part : SplitComponents(relative))
+        if (part == "..") return "climbs out with \"..\"";
+    return "";
+}

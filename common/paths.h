@@ -29,3 +29,8 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 
 // Folder holding the running executable (from /proc/self/exe); "." when unknown.
 std::string ExecutableFolder();
+
+// Why a relative data path would lead outside the folder it is taken under:
+// "is an absolute path", "names a drive" or "climbs out with \"..\""; "" when
+// it stays inside. Paths read from data files are checked with this before use.
+std::string PathLeavesFolder(const std::string& relative);

@@ -39,7 +39,7 @@ std::string ReadStringField(FieldReader& reader);
 double ReadNumberField(FieldReader& reader);          // error 13 when not a number, 6 beyond double
 int16_t ReadI16(FieldReader& reader);                 // half to even; error 6 out of range
 int32_t ReadI32(FieldReader& reader);                 // half to even; error 6 out of range
-float ReadF32(FieldReader& reader);                   // error 6 beyond the float range
+float ReadF32(FieldReader& reader);                   // error 6 when it rounds beyond the float range
 double ReadF64(FieldReader& reader);
 int16_t ReadBool16(FieldReader& reader);              // -1 true, 0 false; error 13 otherwise
 bool IsTrueFlag(const std::string& text);             // first four letters are "true", any case
@@ -57,7 +57,9 @@ std::string FormatNumberField(double value, bool singlePrecision);
 void WriteNumberLine(FieldWriter& writer, double value);
 void WriteSingleLine(FieldWriter& writer, float value);
 void WriteIntLine(FieldWriter& writer, long long value);
-// Strings are written bare: one holding a comma or starting with `"` will not read back whole.
+// A string is written bare, or in quotes when it holds a comma or line end, starts
+// with a quote, or starts or ends with a blank. Every string without a quote in it
+// reads back whole; one that needs the quotes and holds a quote does not.
 void WriteStringLine(FieldWriter& writer, const std::string& value);
 void WriteBoolLine(FieldWriter& writer, bool value);  // "True" / "False"
 void WriteNumbersLine(FieldWriter& writer, std::initializer_list<double> values,

@@ -226,7 +226,11 @@ int32_t ReadI32(FieldReader& reader) {
 float ReadF32(FieldReader& reader) {
     std::string token = ReadNumberToken(reader);
     double value = TokenToNumber(reader, token);
-    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+    // Halfway between the largest float and the next power of two: anything
+    // below rounds to a finite float (3.4028235e+38, the shortest text of the
+    // largest float, lies above it), anything from there on to infinity.
+    constexpr double kFloatRoundsToInfinity = 0x1.ffffffp+127;
+    if (!(std::fabs(value) < kFloatRoundsToInfinity))
         ThrowDataError(kErrorOverflow, reader.path, reader.fieldNumber,
                        Quote(token) + " does not fit a single-precision number");
     return static_cast<float>(value);

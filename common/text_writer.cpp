@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "common/atomic_file.h"
 
@@ -44,7 +45,15 @@ std::string ShortestText(T value) {
 
 std::string FormatNumber(double value, bool singlePrecision) {
     if (value == 0.0) return "0";  // also turns -0 into 0
-    if (singlePrecision) return ShortestText(static_cast<float>(value));
+    if (singlePrecision) {
+        const float single = static_cast<float>(value);
+        // The shortest text of the largest float, 3.4028235e+38, lies above it;
+        // a reader that refuses numbers beyond the float range would refuse it.
+        // This text is below and still rounds to the same float.
+        if (std::fabs(single) == std::numeric_limits<float>::max())
+            return single < 0 ? "-3.4028234e+38" : "3.4028234e+38";
+        return ShortestText(single);
+    }
     return ShortestText(value);
 }
 
@@ -66,8 +75,21 @@ void WriteIntLine(FieldWriter& writer, long long value) {
     writer.text += (value < 0 ? "" : " ") + std::to_string(value) + " " + writer.lineEnd;
 }
 
+// A bare string ends at a comma or line end, loses its blanks at either end,
+// and one starting with a quote is read as quoted: such a string is written in
+// quotes, which keep all of these.
+static bool NeedsQuotes(const std::string& value) {
+    if (value.empty()) return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return value.find_first_of(",\r\n") != std::string::npos || value.front() == '"' || blank(value.front()) ||
+           blank(value.back());
+}
+
 void WriteStringLine(FieldWriter& writer, const std::string& value) {
-    writer.text += value + writer.lineEnd;
+    if (NeedsQuotes(value) && value.find('"') == std::string::npos)
+        writer.text += "\"" + value + "\"" + writer.lineEnd;
+    else
+        writer.text += value + writer.lineEnd;
 }
 
 void WriteBoolLine(FieldWriter& writer, bool value) {

@@ -277,12 +277,14 @@ bool RunSettingWord(GameWindow& g, const std::string& word, const std::string& a
 
 // ---- table 4: actions
 void KillJunk(GameWindow& g) {
-  for (bool any = true; any;) {
-    any = false;
+  // Pass after pass, children included; a pass that breaks nothing ends it
+  // (a piece tougher than the blow would otherwise keep it going for ever).
+  for (bool broke = true; broke;) {
+    broke = false;
     for (int slot = 0; slot < kMaxJunk; ++slot)
       if (g.world.junk[slot].active) {
-        any = true;
         HitJunkPiece(g, slot, -1, 10000);
+        if (!g.world.junk[slot].active) broke = true;
       }
   }
   ClearCanvas(g.platform->canvas);

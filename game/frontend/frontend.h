@@ -45,6 +45,8 @@ std::string HighScoresPath(const GameWindow& g);  // HighScores.txt of the curre
 // The table from the file; a missing file is created with the default scores, a
 // damaged entry (not a whole number, or missing) takes the default of its place.
 HighScoreTable ReadHighScores(const GameWindow& g);
+// Writes the table; a folder that cannot be written is not worth ending the game for.
+void WriteHighScores(const std::string& path, const HighScoreTable& table);
 // The best ten of the table and the new scores; an old score comes before an
 // equal new one, and scores below 0 never enter.
 HighScoreTable MergeHighScores(const HighScoreTable& table, const std::array<int32_t, kMaxPlayers>& scores);

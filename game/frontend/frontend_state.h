@@ -13,4 +13,7 @@ struct FrontEnd {
   int16_t tookPart[kMaxPlayers] = {};
   std::string highScoreTexts[kHighScoreLines];  // text of each high-score line while shown, else ""
   std::string lastConsoleCommand;  // the last non-empty console line run; Up recalls it
+  // A standard game runs: its end, by "Game Over" or by a reload from the menu,
+  // saves its scores (a race keeps no high scores).
+  int16_t scoresAtGameEnd = 0;
 };

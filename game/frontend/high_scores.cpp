@@ -20,8 +20,7 @@ std::string HighScoresPath(const GameWindow& g) {
   return ResolvePath(g.programFolder, theme.empty() ? "HighScores.txt" : theme + "\\HighScores.txt");
 }
 
-// A table that cannot be written (a read-only folder) is not worth ending the game for.
-static void WriteHighScores(const std::string& path, const HighScoreTable& table) {
+void WriteHighScores(const std::string& path, const HighScoreTable& table) {
   FieldWriter w;
   for (int32_t score : table) WriteIntLine(w, score);
   try {

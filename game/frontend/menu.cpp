@@ -66,7 +66,7 @@ void OpenMenu(GameWindow& g, GameMenu& m) {
 
   RemoveHighScores(g);
   Graphics& x = g.gfx;
-  CreateTextObject(g, m.help, "Select theme", true, 0, true, static_cast<float>(g.platform->canvas.height), 1.5f,
+  CreateTextObject(g, m.help, MenuHelpText(g, m.menuRow), true, 0, true, static_cast<float>(g.platform->canvas.height), 1.5f,
                    0, kGreen, 0);
   int16_t above = x.textObjects[x.slotMotd].inUse ? x.slotMotd : -1;
   for (int r = 0; r < kMenuRows; ++r) {
@@ -127,17 +127,21 @@ bool NeedsReinit(const GameWindow& g, const GameMenu& m) {
          st.junkScale != m.junkScale;
 }
 
-void WriteThemeNumber(GameWindow& g) {
-  FieldWriter w;
-  WriteIntLine(w, g.settings.themes.themeIndex);
-  SaveFieldFile(w, ResolvePath(g.programFolder, "Theme.txt"));
-}
-
 // The settings load and the asset reload, as at start-up. The running loop
 // (title or game) sees abortGame and ends; the title then comes back with the
 // new assets. The volume chosen in the menu outlives the new theme's zarvo.ini.
 void Reinitialise(GameWindow& g, const GameMenu& m) {
   ShellState& s = g.shell;
+  // The reload ends a running game: its scores are saved as "Game Over" saves
+  // them, into the table of the theme it was played under.
+  if (s.gameRunning && g.front.scoresAtGameEnd) {
+    Themes& themes = g.settings.themes;
+    const int16_t chosen = themes.themeIndex;
+    themes.themeIndex = m.themeIndex;
+    UpdateHighScores(g);
+    themes.themeIndex = chosen;
+    g.front.scoresAtGameEnd = 0;
+  }
   s.abortGame = -1;
   s.gameRunning = 0;
   DoEvents(g);

@@ -136,8 +136,10 @@ std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row) {
 
 std::string MenuHelpText(const GameWindow& g, int row) {
   switch (row) {
-    case kRowTheme: return "select theme";
-    case kRowStyle: return "select GameStyle";
+    // A new theme, or a GameStyle with other scales or gravity, reloads the game's files.
+    case kRowTheme: return g.shell.gameRunning ? "select theme - ends this game" : "select theme";
+    case kRowStyle: return g.shell.gameRunning ? "select GameStyle - a new scale or gravity ends this game"
+                                               : "select GameStyle";
     case kRowControls: return "select control set";
     case kRowConsole: return "open the console";
     case kRowQuit: return "return to the desktop";

@@ -167,6 +167,8 @@ void FireVolley(GameWindow& g, int16_t instance, int p) {
   }
 }
 
+constexpr int kMostVolleysPerFrame = 64;
+
 // Volleys of a held trigger, then the rest of a running burst. A long frame
 // fires as many volleys as fit into it.
 static void UpdateGun(GameWindow& g, int16_t instance, int p) {
@@ -174,10 +176,13 @@ static void UpdateGun(GameWindow& g, int16_t instance, int p) {
   const float fs = g.area.frameScale;
   if (w.trigger && w.liveShots < w.maxShots && w.cooldown <= 0 && !w.inBurst) {
     float t = fs;
-    for (;;) {
+    for (int volleys = 1;; ++volleys) {
       FireVolley(g, instance, p);
       if (w.usedUp) break;
-      if (w.fireInterval <= 0) {  // one volley per frame; the loop would never end
+      // One volley per frame without an interval, and a bounded number when a
+      // tiny interval or a huge frame time would take too many (or, once the
+      // float no longer changes, for ever); the rest waits for the next frame.
+      if (w.fireInterval <= 0 || volleys >= kMostVolleysPerFrame) {
         w.cooldown = 0;
         break;
       }
@@ -268,7 +273,7 @@ static bool UpdateCarried(GameWindow& g, int16_t instance) {
 void UpdateWeapons(GameWindow& g) {
   Weapons& ws = g.players.weapons;
   int32_t cycle = RoundHalfEven(ws.pickupCycle + g.area.frameScale);
-  while (cycle >= kPaletteSize) cycle -= kPaletteSize;
+  if (cycle >= kPaletteSize) cycle %= kPaletteSize;  // a huge frame time in one step
   if (cycle < 0) cycle = 0;
   ws.pickupCycle = static_cast<int16_t>(cycle);
   for (int16_t i = 0; i < kMaxWeapons; ++i) {

@@ -7,6 +7,11 @@
 // track_files.cpp
 void ListTracks(GameWindow& g);  // every Rally\*.Track; none: race mode off
 void ReadTrack(GameWindow& g, const std::string& fileName, int index);
+// Why a track that reads still cannot be raced (a checkpoint of no length or far
+// outside the play area); "" when it can.
+std::string TrackFault(const Track& t, const PlayArea& a);
+// Race mode is off while there is no track, whatever GameStyle is read.
+void HoldRaceModeWithoutTracks(GameWindow& g, GameStyle& st);
 
 // race_start.cpp
 void RunRaceGame(GameWindow& g);  // track choice, start grid and the race loop
@@ -39,6 +44,8 @@ void DrawCheckpointMarkers(GameWindow& g);
 
 // racers.cpp
 void PreparePath(GameWindow& g);  // legs and the braking table
+// Distance covered while slowing from speed to 0 by thrust per step; bounded whatever the values.
+float BrakeDistance(float speed, float thrust);
 int FollowingNode(const GameWindow& g, int e);
 void PassNode(GameWindow& g, int p);
 void DriveComputerRacer(GameWindow& g, int p);

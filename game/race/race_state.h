@@ -92,4 +92,6 @@ struct RaceState {
   int16_t countdownSlot = -1;  // the "5, 4, 3, 2, 1" text
   float secondAccumulator = 0; // game ms towards the next game second
   int16_t hudSlots[kRacePlayers] = {-1, -1, -1, -1};  // lap and place lines, dynamic text slots
+  int16_t tracksListed = 0;  // the Rally folder has been read; lastTrack says what it held
+  int16_t raceHeldOff = 0;   // the GameStyle asks for a race, but there is no track
 };

@@ -1,6 +1,7 @@
 // Computer racers: the legs of the path, the braking table, passing gates and steering.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/players/players.h"
 #include "game/race/race.h"
@@ -52,17 +53,29 @@ void PreparePath(GameWindow& g) {
     n.legDirY = n.legLength > 0 ? 2 * n.legY / n.legLength : 0;
   }
   const float thrust = g.settings.style.thrustStrength;
-  for (int b = 0; b < kBrakeSteps; ++b) {
-    const float c = b / 100.0f * g.settings.style.maxShipSpeed;
+  for (int b = 0; b < kBrakeSteps; ++b)
+    r.brakeDistance[b] = BrakeDistance(b / 100.0f * g.settings.style.maxShipSpeed, thrust);
+}
+
+float BrakeDistance(float speed, float thrust) {
+  // Without thrust nothing slows the ship down: no distance is counted.
+  if (!(thrust > 0) || !(speed > 0)) return 0;
+  // Step by step while the steps are few (the table of every shipped GameStyle
+  // comes out exactly as it always has); beyond, and where adding the thrust no
+  // longer changes the float speed, the sum of the same series in closed form:
+  // n steps of thrust, thrust + 2 thrust + ... + n thrust.
+  constexpr double kMostSteps = 100000;
+  const double steps = std::ceil(static_cast<double>(speed) / thrust);
+  if (steps <= kMostSteps) {
     float u = 0, total = 0;
-    // Without thrust nothing slows the ship down: no distance is counted.
-    if (thrust > 0)
-      while (c > u) {
-        u += thrust;
-        total += u;
-      }
-    r.brakeDistance[b] = total;
+    for (int n = 0; speed > u && n < 2 * static_cast<int>(kMostSteps); ++n) {
+      u += thrust;
+      total += u;
+    }
+    return total;
   }
+  const double total = static_cast<double>(thrust) * steps * (steps + 1) / 2;
+  return static_cast<float>(std::min(total, static_cast<double>(std::numeric_limits<float>::max())));
 }
 
 void PassNode(GameWindow& g, int p) {

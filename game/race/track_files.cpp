@@ -79,22 +79,66 @@ void ReadTrack(GameWindow& g, const std::string& fileName, int index) {
   race.tracks[index] = std::move(t);
 }
 
+// Why a track read without error still cannot be raced; "" when it can. A
+// checkpoint of no length (all points at one spot) can never be crossed, and one
+// far outside the play area is neither seen nor reached.
+std::string TrackFault(const Track& t, const PlayArea& a) {
+  const auto far = [&](float x, float y) {
+    return !(x >= a.playLeft - a.playWidth && x <= a.playLeft + 2 * a.playWidth && y >= a.playTop - a.playHeight &&
+             y <= a.playTop + 2 * a.playHeight);
+  };
+  for (size_t i = 0; i < t.checkpoints.size(); ++i) {
+    const TrackLine& c = t.checkpoints[i];
+    const std::string which = i == 0 ? "the start line (checkpoint 0)" : "checkpoint " + std::to_string(i);
+    if (far(c.x1, c.y1) || far(c.x2, c.y2)) return which + " lies far outside the play area";
+    if (c.x1 == c.x2 && c.y1 == c.y2) return which + " has both ends at one point";
+  }
+  return "";
+}
+
 void ListTracks(GameWindow& g) {
   RaceState& race = g.race;
   race.lastTrack = -1;
   race.tracks.clear();
+  race.tracksListed = -1;
   const std::string folder = ResolvePath(g.programFolder, "Rally");
+  // A track that cannot be read or raced is left out and named; the others are kept.
+  std::string leftOut;
   for (const std::string& name : ListDirectorySorted(folder, "*.Track")) {
     if (race.lastTrack + 1 >= kMaxTracks) break;
-    race.lastTrack += 1;
     race.tracks.emplace_back();
-    ReadTrack(g, name, race.lastTrack);
+    std::string fault;
+    try {
+      ReadTrack(g, name, race.lastTrack + 1);
+      fault = TrackFault(race.tracks.back(), g.area);
+      if (!fault.empty()) fault = JoinPath(folder, name) + ": " + fault;
+    } catch (const DataError& e) {
+      fault = e.what();
+    }
+    if (fault.empty()) {
+      race.lastTrack += 1;
+      continue;
+    }
+    race.tracks.pop_back();
+    leftOut += "\n" + fault;
   }
+  if (!leftOut.empty())
+    ShowMessageBox(g, "These Rally Tracks cannot be raced and are left out:" + leftOut, "zarvo", BoxButtons::Ok,
+                   BoxIcon::Exclamation);
   if (race.lastTrack >= 0) {
     if (race.trackIndex > race.lastTrack) race.trackIndex = 0;
+    // A GameStyle read while there was no track asked for a race: it has one now.
+    if (race.raceHeldOff) g.settings.style.raceMode = -1;
+    race.raceHeldOff = 0;
     return;
   }
   ShowMessageBox(g, "No Rally Tracks were found. Please ensure you have at least one in the folder\n" + folder,
                  "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
   g.settings.style.raceMode = 0;
+}
+
+void HoldRaceModeWithoutTracks(GameWindow& g, GameStyle& st) {
+  RaceState& race = g.race;
+  race.raceHeldOff = st.raceMode && race.tracksListed && race.lastTrack < 0 ? -1 : 0;
+  if (race.raceHeldOff) st.raceMode = 0;
 }

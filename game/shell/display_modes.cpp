@@ -22,8 +22,13 @@ bool ReadResolutionFile(GameWindow& g) {
   if (AtEndOfFields(r)) return false;
   m.text = ReadStringField(r);
   if (m.text.empty()) return false;
-  if (m.width < 1 || m.height < 1 || m.width > 16384 || m.height > 16384)
-    ThrowDataError(6, path, 1, "the display mode " + ModeText(m.width, m.height, m.bits) + " is not usable");
+  // Below 640 x 480 the play area, texts and menu no longer fit.
+  if (m.width < kLeastModeWidth || m.height < kLeastModeHeight || m.width > kLargestModeSide ||
+      m.height > kLargestModeSide)
+    ThrowDataError(6, path, 1,
+                   "the display mode " + ModeText(m.width, m.height, m.bits) + " is not usable (" +
+                       std::to_string(kLeastModeWidth) + " * " + std::to_string(kLeastModeHeight) + " to " +
+                       std::to_string(kLargestModeSide) + " * " + std::to_string(kLargestModeSide) + ")");
   g.shell.chosenMode = m;
   return true;
 }

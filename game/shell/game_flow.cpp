@@ -66,6 +66,7 @@ void StartGame(GameWindow& g) {
   g.area.timeScale = st.normalTimeScale;
   st.screenShake = st.savedScreenShake;
   st.slowmoTimeScale = st.savedSlowmoTimeScale;
+  if (st.raceMode && g.race.lastTrack < 0) st.raceMode = 0;  // no track to race on
   if (st.raceMode)
     RunRaceGame(g);
   else
@@ -178,6 +179,7 @@ void RunStandardGame(GameWindow& g) {
   int32_t gameMs = 0;
   int16_t freePickupCounter = 0;
   FrameRateDisplay rate;
+  g.front.scoresAtGameEnd = -1;
   for (;;) {
     TickFrameTimer(g, t, st.frameTimeLimit);
     gameMs += RoundHalfEven(g.area.frameScale);
@@ -193,10 +195,12 @@ void RunStandardGame(GameWindow& g) {
     if (TickGameOverCountdown(g)) {
       UpdateHud(g);  // points scored in this frame's collisions show as saved
       UpdateHighScores(g);
+      g.front.scoresAtGameEnd = 0;
     }
     if (!s.gameRunning) break;
     EndFrame(t);
   }
+  g.front.scoresAtGameEnd = 0;
   for (int p = 0; p < kMaxPlayers; ++p) RemovePlayer(g, p);
   RemoveTextObject(g, rate.timeSlot);
   RemoveTextObject(g, rate.fpsSlot);

@@ -6,6 +6,7 @@
 #include "common/data_error.h"
 #include "common/paths.h"
 #include "common/text_fields.h"
+#include "game/race/race.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
 
@@ -222,6 +223,7 @@ void ReadGameStyle(GameWindow& g) {
   const std::string told = RaiseTooSmallValues(st, r.path);
   if (!told.empty()) ShowMessageBox(g, told, "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
   ApplyIniAdjustments(s.ini, st);
+  HoldRaceModeWithoutTracks(g, st);
   s.style = st;
   NoteNamesInUse(g);
 }

@@ -19,6 +19,7 @@ std::string ThemedPath(const GameWindow& g, const std::string& name, bool fullPa
 std::string ThemedFolder(const GameWindow& g, const std::string& folderName);
 std::string CurrentThemeFolderName(const GameWindow& g);  // "" for the default theme
 void ReadThemeNumber(GameWindow& g);  // Theme.txt -> themeIndex
+void WriteThemeNumber(GameWindow& g);  // themeIndex -> Theme.txt
 void ListThemes(GameWindow& g);
 
 // gamestyle_file.cpp

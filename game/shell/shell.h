@@ -22,7 +22,9 @@ void WriteCrashLog(GameWindow& g, int number, const std::string& description);
 
 // display_modes.cpp
 std::string ModeText(int32_t width, int32_t height, int32_t bits);
-bool ReadResolutionFile(GameWindow& g);  // false when the file is missing or incomplete
+// false when the file is missing or incomplete; error 6 for a mode outside these sizes.
+constexpr int32_t kLeastModeWidth = 640, kLeastModeHeight = 480, kLargestModeSide = 16384;
+bool ReadResolutionFile(GameWindow& g);
 void WriteResolutionFile(GameWindow& g, const ModeEntry& mode);
 std::vector<ModeEntry> CommonDisplayModes(const DisplayMode& desktop);  // smallest first, the desktop's last
 void ListDisplayModes(GameWindow& g);

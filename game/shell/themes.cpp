@@ -63,6 +63,12 @@ void ReadThemeNumber(GameWindow& g) {
   g.settings.themes.themeIndex = ReadI16(r);
 }
 
+void WriteThemeNumber(GameWindow& g) {
+  FieldWriter w;
+  WriteIntLine(w, g.settings.themes.themeIndex);
+  SaveFieldFile(w, ResolvePath(g.programFolder, "Theme.txt"));
+}
+
 void ListThemes(GameWindow& g) {
   FieldReader r = OpenFieldFile(ResolvePath(g.programFolder, "zarvothemes.txt"));
   Themes& t = g.settings.themes;
@@ -71,6 +77,13 @@ void ListThemes(GameWindow& g) {
   while (!AtEndOfFields(r)) {
     t.themeNames.push_back(ReadStringField(r));
     t.themeFolders.push_back(ReadStringField(r));
+    // The game writes zarvo.ini and HighScores.txt into the theme folder, so it
+    // has to lie inside the program folder.
+    const std::string refusal = PathLeavesFolder(t.themeFolders.back());
+    if (!refusal.empty())
+      ThrowDataError(kErrorPathAccess, r.path, r.fieldNumber,
+                     "the folder \"" + t.themeFolders.back() + "\" of the theme \"" + t.themeNames.back() + "\" " +
+                         refusal + "; a theme folder must lie inside the program folder");
   }
   if (t.themeNames.empty())
     ThrowDataError(kErrorPastEndOfFile, r.path, 1, "no theme is listed (entry 0 is the default theme)");

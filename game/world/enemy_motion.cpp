@@ -38,8 +38,17 @@ void ChooseEnemyTarget(GameWindow& g, int slot) {
   if (!g.shell.gameRunning) e.retargetTimer = kTitleRetarget;
 }
 
-static float IntoZeroToTwoPi(float a) {
+float IntoZeroToTwoPi(float a) {
   if (!std::isfinite(a)) return 0;
+  // A heading a few turns out comes back by whole turns, as it always has. One
+  // far out (a turn rate of 1e7 a game ms) is brought back by the remainder of
+  // a division instead: adding 2 pi to it no longer changes the float.
+  constexpr float kFewTurns = 8 * kTwoPi;
+  if (a < -kFewTurns || a > kFewTurns) {
+    a = std::fmod(a, kTwoPi);
+    if (a < 0) a += kTwoPi;
+    return a;
+  }
   while (a < 0) a += kTwoPi;
   while (a > kTwoPi) a -= kTwoPi;
   return a;

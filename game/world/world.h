@@ -52,6 +52,7 @@ void DrawEnemies(GameWindow& g);
 void UpdateEnemies(GameWindow& g);
 void ChooseEnemyTarget(GameWindow& g, int slot);  // the nearest living player, or a random point
 void SteerEnemy(GameWindow& g, int slot);
+float IntoZeroToTwoPi(float a);  // a heading brought into 0..2pi; 0 for nan or infinity
 
 // aiming.cpp
 void EnemyFire(GameWindow& g, int slot);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/data_error.h"
 #include "common/text_fields.h"
 #include "temp_folder.h"
 
@@ -43,14 +44,20 @@ TEST(TextWriter, NumbersUseTheShortestExactText) {
 }
 
 TEST(TextWriter, EverythingWrittenReadsBackEqual) {
-    const float singles[] = {0.35f, 1.0f / 3, 1e-7f, 3.4e38f, -123.456f, 0.0f};
+    // The largest float's shortest text lies above it: it is written and read so
+    // that it still comes back (zarvo.ini's "Game Scale" of 3.4028234e38 once did not).
+    const float singles[] = {0.35f, 1.0f / 3, 1e-7f, 3.4e38f, -123.456f, 0.0f,
+                             std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::denorm_min()};
+    // Strings that a bare line would split, trim or read as quoted come back whole.
+    const std::string strings[] = {"Race, no", " padded\t", "two\r\nlines", "in\"side", "", "Rally"};
     const double doubles[] = {0.1, 1.0 / 3, 1e300, -2.5e-10, 5e-324, 123456789.125};
     FieldWriter w;
     for (float f : singles) WriteSingleLine(w, f);
     for (double d : doubles) WriteNumberLine(w, d);
     WriteIntLine(w, 32767);
     WriteIntLine(w, -2147483648LL);
-    WriteStringLine(w, "Race, no");  // a comma splits a bare string: two fields come back
+    for (const std::string& text : strings) WriteStringLine(w, text);
     WriteBoolLine(w, true);
     WriteNumbersLine(w, {0.35f, 2, 3}, true);
 
@@ -62,11 +69,32 @@ TEST(TextWriter, EverythingWrittenReadsBackEqual) {
     for (double d : doubles) EXPECT_EQ(ReadF64(r), d);
     EXPECT_EQ(ReadI16(r), 32767);
     EXPECT_EQ(ReadI32(r), -2147483647 - 1);
-    EXPECT_EQ(ReadStringField(r), "Race");
-    EXPECT_EQ(ReadStringField(r), "no");
+    for (const std::string& text : strings) EXPECT_EQ(ReadStringField(r), text);
     EXPECT_EQ(ReadBool16(r), -1);
     EXPECT_EQ(ReadF32(r), 0.35f);
     EXPECT_EQ(ReadI16(r), 2);
     EXPECT_EQ(ReadI16(r), 3);
     EXPECT_TRUE(AtEndOfFields(r));
+}
+
+// The reader takes every number that rounds to a float, as the writer's
+// shortest texts do; only what rounds to infinity does not fit.
+TEST(TextWriter, SinglesNearTheLargestFloat) {
+    struct Case {
+        const char* text;
+        bool fits;
+    } cases[] = {{"3.4028234e38", true}, {"3.4028235e+38", true}, {"-3.4028235e+38", true},
+                 {"3.4028235677e38", true}, {"3.4028236e38", false}, {"1e39", false}};
+    for (const Case& c : cases) {
+        FieldReader r = FieldReaderFromText(c.text, "zarvo.ini");
+        bool fits = true;
+        try {
+            EXPECT_EQ(std::fabs(ReadF32(r)), std::numeric_limits<float>::max()) << c.text;
+        } catch (const DataError& e) {
+            fits = false;
+            EXPECT_NE(std::string(e.what()).find("does not fit a single-precision number"), std::string::npos);
+        }
+        EXPECT_EQ(fits, c.fits) << c.text;
+    }
+    EXPECT_EQ(FormatNumber(std::numeric_limits<float>::max(), true), "3.4028234e+38");
 }

@@ -344,6 +344,37 @@ TEST(Enemies, SteeringTurnsTheShortWayAndSnapsOnlyWhenTurningPositive) {
   }
 }
 
+// A heading far out (an .Enemy turn rate of 1e7 or more) is brought back
+// without a loop that adding 2 pi no longer moves; headings a few turns out
+// come back exactly as by whole turns, so recorded games replay the same.
+TEST(Enemies, HeadingsComeBackIntoOneTurnWhateverTheTurnRate) {
+  const auto byTurns = [](float a) {
+    while (a < 0) a += 2 * kPi;
+    while (a > 2 * kPi) a -= 2 * kPi;
+    return a;
+  };
+  for (float a : {0.0f, 1.0f, 6.2831855f, 6.3f, 13.0f, -0.001f, -3.0f, -20.0f, 50.0f, -50.0f})
+    EXPECT_EQ(IntoZeroToTwoPi(a), byTurns(a)) << a;
+  for (float a : {1e7f, -1e7f, 1e9f, 3.4e38f, -3.4e38f}) {
+    const float h = IntoZeroToTwoPi(a);
+    EXPECT_GE(h, 0) << a;
+    EXPECT_LE(h, 2 * kPi) << a;
+  }
+  EXPECT_EQ(IntoZeroToTwoPi(std::nanf("")), 0);
+
+  EnemyWindow w;
+  w.MakeQuietType().turnRate = 1e7f;
+  w.g.area.frameScale = 16;
+  SpawnEnemy(w.g, 0);
+  EnemyShip& e = w.Spawned();
+  ASSERT_TRUE(e.active);
+  e.target = -1;
+  e.destX = e.x + 100;
+  e.destY = e.y + 50;
+  for (int frame = 0; frame < 20; ++frame) SteerEnemy(w.g, 0);
+  EXPECT_TRUE(std::isfinite(e.angle));
+}
+
 TEST(Enemies, AShipFliesAtItsTargetWithinItsTopSpeed) {
   EnemyWindow w;
   EnemyShip& t = w.MakeQuietType();

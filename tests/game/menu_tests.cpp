@@ -472,6 +472,40 @@ TEST(Program, MenuConsoleAndQuitEndToEnd) {
 
 namespace {
 
+// A theme or a GameStyle with other gravity, chosen during a standard game,
+// reloads the files and so ends the game: its scores are saved as "Game Over"
+// saves them, into the table of the theme it was played under. A race keeps no
+// high scores, however it ends.
+TEST(Menu, AGameEndedByAReloadSavesItsScores) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    bool standardGame;
+  };
+  const Case cases[] = {
+      {"theme", {"RIGHT", "ESCAPE"}, true},
+      {"GameStyle with gravity", {"DOWN", "RIGHT", "ESCAPE"}, true},  // Default to Downpull
+      {"theme during a race", {"RIGHT", "ESCAPE"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Started t;
+    GameWindow& g = t.g;
+    ASSERT_EQ(g.settings.themes.themeIndex, 0);
+    g.shell.gameRunning = -1;
+    g.front.scoresAtGameEnd = c.standardGame ? -1 : 0;
+    g.front.tookPart[0] = -1;
+    g.players.players[0].score = 1840;
+    EXPECT_NE(MenuHelpText(g, 0).find("ends this game"), std::string::npos);
+    EXPECT_NE(MenuHelpText(g, 1).find("ends this game"), std::string::npos);
+    t.Menu(c.keys);
+    EXPECT_TRUE(g.shell.abortGame);  // the reload happened
+    const bool saved = t.folder.Read("HighScores.txt").find(" 1840 ") != std::string::npos;
+    EXPECT_EQ(saved, c.standardGame) << t.folder.Read("HighScores.txt");
+    EXPECT_EQ(t.folder.Read("Neon/HighScores.txt").find("1840"), std::string::npos);
+  }
+}
+
 TEST(Menu, AReloadWithAnEmptyConfigsFolderKeepsTheRulesAndControlsInForce) {
   Started t;
   GameWindow& g = t.g;

@@ -77,6 +77,46 @@ TEST(Racers, BrakingTableCountsTheStepsToStop) {
   EXPECT_NEAR(b[100], 5.5f, 1e-3f);       // 0.1 + ... + 1.0
 }
 
+// The braking table ends whatever the thrust and top speed (a GameStyle's
+// Thrust Strength of 1e-9, a Max Ship Speed of 1e12, the console's "thrust"):
+// step by step it would never end once adding the thrust no longer changes the
+// float speed. Few steps come out exactly as step by step; many, as the sum of
+// the series in closed form.
+TEST(Racers, BrakingTableEndsForAnyThrustAndSpeed) {
+  const auto stepByStep = [](float c, float thrust) {
+    float u = 0, total = 0;
+    while (c > u) u += thrust, total += u;
+    return total;
+  };
+  struct Case {
+    float thrust, speed;
+    bool exact;  // few steps: the same float as step by step
+  } cases[] = {
+      {0.00025f, 0.6666667f, true},  // the shipped GameStyles, scaled or not
+      {0.000125f, 0.33333334f, true},
+      {0.1f, 1.0f, true},
+      {1e-9f, 0.6666667f, false},
+      {0.00025f, 1e12f, false},
+      {1e-9f, 1e12f, false},
+      {1e-45f, 3.4e38f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.thrust) + " " + std::to_string(c.speed));
+    const float d = BrakeDistance(c.speed, c.thrust);
+    if (c.exact) {
+      EXPECT_EQ(d, stepByStep(c.speed, c.thrust));
+    } else {
+      const double want = std::min(static_cast<double>(c.speed) * c.speed / (2.0 * c.thrust), 3.4028234e38);
+      EXPECT_NEAR(d / want, 1.0, 1e-3);
+    }
+  }
+  PathWindow w;
+  w.g.settings.style.thrustStrength = 1e-9f;
+  w.g.settings.style.maxShipSpeed = 1e12f;
+  w.SetNodes({{100, 100}, {300, 100}, {300, 400}});
+  EXPECT_GT(w.g.race.brakeDistance[100], w.g.race.brakeDistance[50]);
+}
+
 TEST(Racers, NoThrustAndLegsOfLengthZeroEndTheSearches) {
   PathWindow w;
   w.g.settings.style.thrustStrength = 0;

@@ -1,11 +1,14 @@
 // Race mode: track files and their errors, the start grid, checkpoints, laps
 // and places, fences, the end of a race, and a whole race driven by a script.
 #include <cmath>
+#include <filesystem>
 
 #include "common/data_error.h"
+#include "common/paths.h"
 #include "game/graphics/graphics.h"
 #include "game/players/players.h"
 #include "game/race/race.h"
+#include "game/shell/settings.h"
 #include "game/shell/shell.h"
 #include "tests/game/test_window.h"
 
@@ -157,6 +160,62 @@ TEST(RaceTracks, The256thTrackIsIgnoredAndNoTrackTurnsRaceModeOff) {
   EXPECT_EQ(t.g.race.lastTrack, 254);
   EXPECT_EQ(t.g.race.tracks.size(), 255u);
   EXPECT_EQ(t.g.race.tracks[254].trackName, "Track 254");
+  EXPECT_TRUE(t.g.settings.style.raceMode);
+}
+
+// One unreadable or unraceable track no longer ends the program, even under a
+// standard GameStyle: it is left out, named in one message, and the others are
+// kept. Race mode is off only when none is left.
+TEST(RaceTracks, UnreadableOrDegenerateTracksAreLeftOutAndNamed) {
+  TrackWindow t;
+  t.folder.Write("Rally/A Good.Track", kTrack);
+  t.folder.Write("Rally/B Empty.Track", "");
+  t.folder.Write("Rally/C Dot.Track", Replace(Replace(kTrack, "0.5,0,0.5,1", "0.5,0.5,0.5,0.5"), "0.25,0,0.25,1",
+                                              "0.5,0.5,0.5,0.5"));
+  t.folder.Write("Rally/D Far.Track", Replace(kTrack, "0.25,0,0.25,1", "1000,0,1000,1"));
+  t.folder.Write("Rally/E Dot Start.Track", Replace(kTrack, "0.5,0,0.5,1", "0.5,0.5,0.5,0.5"));
+  t.g.settings.style.raceMode = 0;
+  ListTracks(t.g);
+  ASSERT_EQ(t.g.race.lastTrack, 0);
+  EXPECT_EQ(t.g.race.tracks.size(), 1u);
+  EXPECT_EQ(t.g.race.tracks[0].trackName, "My Track");
+  ASSERT_EQ(t.platform->messageBoxes.size(), 1u);
+  const std::string& box = t.platform->messageBoxes[0];
+  for (const char* words : {"B Empty.Track, field 1", "C Dot.Track: the start line (checkpoint 0) has both ends",
+                            "D Far.Track: checkpoint 1 lies far outside", "E Dot Start.Track: the start line"})
+    EXPECT_NE(box.find(words), std::string::npos) << words << "\n" << box;
+  EXPECT_EQ(box.find("A Good"), std::string::npos) << box;
+
+  // With no raceable track left, race mode goes off.
+  std::filesystem::remove(t.folder / "Rally/A Good.Track");
+  t.platform->messageBoxes.clear();
+  t.g.settings.style.raceMode = -1;
+  ListTracks(t.g);
+  EXPECT_EQ(t.g.race.lastTrack, -1);
+  EXPECT_FALSE(t.g.settings.style.raceMode);
+  ASSERT_EQ(t.platform->messageBoxes.size(), 2u);
+  EXPECT_NE(t.platform->messageBoxes[1].find("No Rally Tracks were found"), std::string::npos);
+}
+
+// Race mode stays off while there is no track, whatever reads the GameStyle
+// again (the menu switching back to the Rally GameStyle once made Space crash
+// in the track choice); a track found by the next reload turns it back on.
+TEST(RaceTracks, RaceModeStaysOffWhileThereIsNoTrack) {
+  TestWindow t;
+  for (const std::string& name : ListDirectorySorted(t.folder / "Rally", "*.Track"))
+    std::filesystem::remove(t.folder / ("Rally/" + name));
+  t.folder.Write("zarvo.ini", kRallyIni);
+  t.g.options.commandLine = "notest";
+  ASSERT_TRUE(Form_Load(t.g));
+  InitOnFirstResize(t.g);
+  ASSERT_EQ(t.g.settings.styleFiles[t.g.settings.styleIndex], "Rally.cfg");
+  EXPECT_FALSE(t.g.settings.style.raceMode);
+  ReadGameStyle(t.g);  // as the menu does when the Rally GameStyle is chosen again
+  EXPECT_FALSE(t.g.settings.style.raceMode);
+  t.folder.Write("Rally/T.Track", kTrack);
+  ListTracks(t.g);
+  EXPECT_TRUE(t.g.settings.style.raceMode);
+  ReadGameStyle(t.g);
   EXPECT_TRUE(t.g.settings.style.raceMode);
 }
 

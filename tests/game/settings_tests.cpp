@@ -404,6 +404,13 @@ TEST(Themes, MissingOrIncompleteFilesAreErrors) {
       {"0", nullptr, kErrorFileNotFound, "zarvothemes.txt"},
       {"0", "", kErrorPastEndOfFile, "zarvothemes.txt"},
       {"0", "\"A\",\"\"\r\n\"B\"\r\n", kErrorPastEndOfFile, "zarvothemes.txt, field 4"},
+      // zarvo.ini and HighScores.txt are written into the theme folder: one
+      // outside the program folder is refused, whichever theme is current.
+      {"0", "\"A\",\"\"\r\n\"EVIL\",\"../../elsewhere\"\r\n", kErrorPathAccess,
+       "zarvothemes.txt, field 4: the folder \"../../elsewhere\" of the theme \"EVIL\" climbs out"},
+      {"0", "\"A\",\"\"\r\n\"B\",\"Neon\\..\\..\"\r\n", kErrorPathAccess, "field 4"},
+      {"0", "\"A\",\"/tmp/elsewhere\"\r\n", kErrorPathAccess, "is an absolute path"},
+      {"0", "\"A\",\"\"\r\n\"B\",\"C:\\Themes\"\r\n", kErrorPathAccess, "names a drive"},
   };
   for (const Case& c : cases) {
     TestWindow t(false);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/data_error.h"
 #include "common/paths.h"
 #include "game/shell/shell.h"
 #include "tests/game/test_window.h"
@@ -155,6 +156,33 @@ TEST(DisplayModes, ResolutionFileChoosesTheMode) {
   v.folder.Write("resolution.txt", "800\n600\n32\n\n");
   ASSERT_TRUE(Form_Load(v.g));
   EXPECT_EQ(v.platform->canvas.width, 1920);
+}
+
+// A mode smaller than 640 x 480 (a 1 x 1 canvas) or beyond 16384 is refused
+// like any other unreadable mode, naming the file and the mode.
+TEST(DisplayModes, ModesOutsideTheUsableSizesAreRefused) {
+  struct Case {
+    const char* text;
+    bool usable;
+  } cases[] = {
+      {"1\n1\n32\n1 * 1 * 32\n", false},         {"639\n480\n32\n639 * 480 * 32\n", false},
+      {"640\n479\n32\n640 * 479 * 32\n", false},   {"16385\n900\n32\n16385 * 900 * 32\n", false},
+      {"640\n480\n32\n640 * 480 * 32\n", true},    {"16384\n16384\n8\n16384 * 16384 * 8\n", true},
+  };
+  for (const Case& c : cases) {
+    TestWindow t(false);
+    t.folder.Write("resolution.txt", c.text);
+    std::string message;
+    try {
+      EXPECT_TRUE(ReadResolutionFile(t.g)) << c.text;
+    } catch (const DataError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.empty(), c.usable) << c.text << message;
+    if (!c.usable) {
+      EXPECT_NE(message.find("resolution.txt, field 1: the display mode"), std::string::npos) << message;
+    }
+  }
 }
 
 // A backend warned that the program may end without a shutdown (a hidden
