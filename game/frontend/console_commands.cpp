@@ -129,23 +129,23 @@ struct SettingWord {
   std::string (*get)(const GameWindow& g);
 };
 
-template <int16_t GameStyle::*member>
+template <int16_t GameStyleValues::*member>
 void SetStyleBool(GameWindow& g, const std::string& arg) {
   int16_t v;
   if (BooleanOf(arg, v)) g.settings.style.*member = v;
 }
 
-template <float GameStyle::*member>
+template <float GameStyleValues::*member>
 void SetStyleNumber(GameWindow& g, const std::string& arg) {
   g.settings.style.*member = NumberOf(arg);
 }
 
-template <int16_t GameStyle::*member>
+template <int16_t GameStyleValues::*member>
 std::string GetStyleBool(const GameWindow& g) {
   return BoolText(g.settings.style.*member != 0);
 }
 
-template <float GameStyle::*member>
+template <float GameStyleValues::*member>
 std::string GetStyleNumber(const GameWindow& g) {
   return FormatNumber(g.settings.style.*member, true);
 }
