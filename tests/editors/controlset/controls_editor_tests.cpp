@@ -202,7 +202,8 @@ void ControlsEditorTests::loadEditSaveIsReadByTheGame() {
 
   GameReading mine(folder.dir.path(), "Mine.Controls");
   QVERIFY(mine.platform.messageBoxes.empty());
-  QCOMPARE(QString::fromStdString(mine.Players().controlSetName), QString("Edited set with"));
+  // The 16 characters typed, the blank at the end included: the text reads back whole.
+  QCOMPARE(QString::fromStdString(mine.Players().controlSetName), QString("Edited set with "));
   QCOMPARE(mine.Players().playersMask, int16_t(shipped.Players().playersMask | 8));
   QCOMPARE(mine.Players().mouseRadius, 300.0f);
   for (int p = 0; p < kBlockPlayers; ++p) {
@@ -494,6 +495,7 @@ void ControlsEditorTests::saveUnderANewNameOffersANewDescription() {
   QCOMPARE(QString::fromStdString(GameReading(folder.dir.path(), "Mine.Controls").Players().controlSetName),
            QString("MY CONTROLS"));
   // The same name again, or a description already changed: no offer.
+  boxes.queue << QMessageBox::Yes;  // replace Mine.Controls
   dialogs.answers << folder.Path("Configs/Mine.Controls");
   QVERIFY(SaveControlSet(*e));
   e->txtDesc->setText("Other");
@@ -507,7 +509,8 @@ void ControlsEditorTests::saveUnderANewNameOffersANewDescription() {
   QCOMPARE(boxes.offers.size(), 2);
   QCOMPARE(QString::fromStdString(GameReading(folder.dir.path(), "Third.Controls").Players().controlSetName),
            QString("Other"));
-  QVERIFY(boxes.seen.isEmpty());
+  QCOMPARE(boxes.seen.size(), 1);
+  QVERIFY(boxes.seen[0].contains("Mine.Controls already exists"));
 }
 
 int main(int argc, char** argv) {
