@@ -49,7 +49,10 @@ QWidget* BuildPlayerPage(ControlsBlockWidget& b, int p) {
 
   b.ctrlType[p] = new QComboBox(settings);
   b.ctrlType[p]->setToolTip("Controller this player will use");
-  b.ctrlType[p]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // One width whatever the list holds: a player page whose list gains an entry
+  // (a joystick not connected) must not widen the window when it is shown.
+  b.ctrlType[p]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  b.ctrlType[p]->setMinimumContentsLength(QString("Joystick 4 (not connected)").size());
   form->addRow("Controller", b.ctrlType[p]);
 
   b.txtJoyID[p] = new QLineEdit("0", settings);

@@ -413,8 +413,11 @@ void ControlsEditorTests::windowRendersAndFitsItsContents() {
   QCOMPARE(e->size(), e->sizeHint());
   QCOMPARE(e->minimumSize(), e->maximumSize());
   QDir().mkpath(ZARVO_SHOTS);
+  const QSize size = e->size();
   for (int p = 0; p < kBlockPlayers; ++p) {
     QTest::mouseClick(e->block->tabButton[p], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(e->size(), size);  // player 4's list holds a joystick not connected: the same width
     QImage image = e->grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.width() > 400 && image.height() > 250);
