@@ -187,7 +187,8 @@ void ControlsEditorTests::loadEditSaveIsReadByTheGame() {
   QTest::keyClicks(e->txtMouseRadius, "300");
   e->txtDesc->selectAll();
   QTest::keyClicks(e->txtDesc, "Edited set with a long name");  // held to 16 characters
-  QTest::mouseClick(e->block->chkP[3], Qt::LeftButton);
+  // On its box, as a player clicks it: the check box is wider than its box and label.
+  QTest::mouseClick(e->block->chkP[3], Qt::LeftButton, {}, QPoint(8, e->block->chkP[3]->height() / 2));
   const int fire1 = KeyLabelIndex(1, kFnFire1);
   After(*e->block, 40, [&] { QTest::keyClick(e->block->lblCtrl[fire1], Qt::Key_K); });
   QTest::mouseClick(e->block->lblCtrl[fire1], Qt::LeftButton);
