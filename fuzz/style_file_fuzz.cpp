@@ -1,6 +1,7 @@
 // Fuzz target: the editors' reading of GameStyle and control-set files. The
-// whole input is read as each kind. Beyond not crashing, a file whose texts survive
-// being written bare must read back from the editor's own output unchanged.
+// whole input is read as each kind. Beyond not crashing, a file whose texts the
+// format can hold (bare, or in double quotes when they hold no double quote)
+// must read back from the editor's own output unchanged.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@
 namespace {
 
 bool WritesBack(const std::string& s) {
-    if (s.find_first_of(",\"\r\n") != std::string::npos) return false;
+    if (s.find('"') == std::string::npos) return true;  // written in double quotes when it must be
+    if (s.front() == '"' || s.find_first_of(",\r\n") != std::string::npos) return false;
     return s.empty() || (s.front() != ' ' && s.front() != '\t' && s.back() != ' ' && s.back() != '\t');
 }
 

@@ -25,6 +25,9 @@ constexpr int kCaptureWaitMs = 500;   // pause before a capture listens, so the 
 constexpr int kCapturePollMs = 10;    // joystick polling while a capture waits
 constexpr int kTildeCode = 192;
 constexpr int kEscapeCode = 27;
+// Item data of a controller list entry: Qt::UserRole holds its joystick number.
+constexpr int kControllerRole = Qt::UserRole + 1;      // the number the file stores
+constexpr int kKeptControllerRole = Qt::UserRole + 2;  // true: kept from a file, not connected
 
 class ControlsBlockWidget : public QWidget {
   Q_OBJECT
@@ -67,6 +70,11 @@ class ControlsBlockWidget : public QWidget {
 void ShowPlayerPage(ControlsBlockWidget& b, int player);   // player tabs: green tab, currentPlayer
 void FillControllerLists(ControlsBlockWidget& b);          // "Keyboard", "Mouse", then the joysticks
 void ChooseController(ControlsBlockWidget& b, int player, int entry);  // sets txtJoyID as a click does
+// Selects the stored controller number (0 keyboard, 1 mouse, 2 and up the
+// joysticks); a joystick not connected gets an entry of its own, "Joystick 2
+// (not connected)", so the number survives a load and a save.
+void ShowStoredController(ControlsBlockWidget& b, int player, int controller);
+int StoredController(const ControlsBlockWidget& b, int player);  // the selected entry's number
 void SetPlayerSwatch(ControlsBlockWidget& b, int player, uint32_t colour);
 void ShowSwatchColour(QPushButton* swatch, uint32_t colour);
 // The colour dialog: no colour preselected, fresh custom colours; false on Cancel.

@@ -29,7 +29,7 @@ ControlsBlock BlockFromWidget(const ControlsBlockWidget& b) {
     BlockPlayer& pl = block.players[p];
     pl.colour = b.colour[p];
     pl.team = b.txtTeam[p]->text().toStdString();
-    pl.controller = std::max(0, b.ctrlType[p]->currentIndex());
+    pl.controller = StoredController(b, p);
     pl.gamepad = b.chkJoyPad[p]->isChecked();
     pl.joystick = b.txtJoyID[p]->text().toStdString();
     pl.deadZone = b.txtDead[p]->text().toStdString();
@@ -46,9 +46,7 @@ void ShowBlockInWidget(ControlsBlockWidget& b, const ControlsBlock& block) {
     const BlockPlayer& pl = block.players[p];
     SetPlayerSwatch(b, p, pl.colour);
     b.txtTeam[p]->setText(QString::fromStdString(pl.team));
-    // A joystick no longer attached is past the end of the list: the keyboard then.
-    int entry = pl.controller >= 0 && pl.controller < b.ctrlType[p]->count() ? pl.controller : 0;
-    ChooseController(b, p, entry);
+    ShowStoredController(b, p, pl.controller);
     b.chkJoyPad[p]->setChecked(pl.gamepad);
     b.txtJoyID[p]->setText(QString::fromStdString(pl.joystick));  // the file's number wins
     b.txtDead[p]->setText(QString::fromStdString(pl.deadZone));

@@ -49,7 +49,10 @@ QWidget* BuildPlayerPage(ControlsBlockWidget& b, int p) {
 
   b.ctrlType[p] = new QComboBox(settings);
   b.ctrlType[p]->setToolTip("Controller this player will use");
-  b.ctrlType[p]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // One width whatever the list holds: a player page whose list gains an entry
+  // (a joystick not connected) must not widen the window when it is shown.
+  b.ctrlType[p]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  b.ctrlType[p]->setMinimumContentsLength(QString("Joystick 4 (not connected)").size());
   form->addRow("Controller", b.ctrlType[p]);
 
   b.txtJoyID[p] = new QLineEdit("0", settings);
@@ -189,20 +192,56 @@ void FillControllerLists(ControlsBlockWidget& b) {
     QComboBox* list = b.ctrlType[p];
     list->clear();
     list->addItem("Keyboard", 0);
+    list->setItemData(0, 0, kControllerRole);
     list->addItem("Mouse", 0);
+    list->setItemData(1, 1, kControllerRole);
     ChooseController(b, p, 0);
     int count = b.joysticks ? b.joysticks->Count() : 0;
     for (int j = 0; j < count; ++j) {
       std::string name = b.joysticks->Name(j);
-      if (!name.empty()) list->addItem(QString::fromStdString(name), j);
+      if (name.empty()) continue;
+      list->addItem(QString::fromStdString(name), j);
+      list->setItemData(list->count() - 1, list->count() - 1, kControllerRole);
     }
   }
 }
 
 void ChooseController(ControlsBlockWidget& b, int player, int entry) {
   QComboBox* list = b.ctrlType[player];
+  // A controller kept from a file (a joystick not connected here) leaves the
+  // list once the player chooses another.
+  const int kept = list->findData(true, kKeptControllerRole);
+  if (kept >= 0 && kept != entry) {
+    list->removeItem(kept);
+    if (entry > kept) --entry;
+  }
   list->setCurrentIndex(entry);
   b.txtJoyID[player]->setText(QString::number(list->itemData(entry).toInt()));
+}
+
+void ShowStoredController(ControlsBlockWidget& b, int player, int controller) {
+  QComboBox* list = b.ctrlType[player];
+  const int kept = list->findData(true, kKeptControllerRole);
+  if (kept >= 0) list->removeItem(kept);
+  int entry = list->findData(controller, kControllerRole);
+  if (entry < 0) {
+    // Entries count keyboard 0, mouse 1, then the joysticks from 2: the stored
+    // number names a joystick that is not connected to this machine.
+    const QString text = controller >= 2
+                             ? QString("Joystick %1 (not connected)").arg(controller - 1)
+                             : QString("Controller %1 (unknown)").arg(controller);
+    list->addItem(text, std::max(0, controller - 2));
+    entry = list->count() - 1;
+    list->setItemData(entry, controller, kControllerRole);
+    list->setItemData(entry, true, kKeptControllerRole);
+  }
+  ChooseController(b, player, entry);
+}
+
+int StoredController(const ControlsBlockWidget& b, int player) {
+  const QComboBox* list = b.ctrlType[player];
+  const int entry = list->currentIndex();
+  return entry < 0 ? 0 : list->itemData(entry, kControllerRole).toInt();
 }
 
 void ShowSwatchColour(QPushButton* swatch, uint32_t colour) {

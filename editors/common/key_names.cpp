@@ -1,4 +1,5 @@
 // Names of binding codes (virtual-key codes and joystick button masks) and file-name extensions.
+// A key is named as its keycap reads unshifted: ". , /" and "`", as the game's help names them.
 #include "editors/common/style_file.h"
 
 #include <array>
@@ -18,7 +19,7 @@ constexpr NamedCode kNamedCodes[] = {
     {40, "Down"},     {45, "Ins"},      {46, "Del"},     {91, "LWin"},   {92, "RWin"},
     {93, "Menu"},     {106, "Num*"},    {107, "Num+"},   {109, "Num-"},  {110, "Num."},
     {111, "Num/"},    {144, "NumLock"}, {145, "ScrLock"}, {186, ";"},    {187, "="},
-    {188, "<"},       {189, "-"},       {190, ">"},      {191, "?"},     {192, "~"},
+    {188, ","},       {189, "-"},       {190, "."},      {191, "/"},     {192, "`"},
     {219, "["},       {220, "\\"},      {221, "]"},      {222, "'"},
 };
 

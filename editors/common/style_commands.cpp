@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -28,8 +30,8 @@ bool LoadStyleCommand(QWidget& window, const StyleCommandTexts& texts, const QSt
   firstLoad = false;
   const QString chosen = AskFileName(&window, request);
   if (chosen.isEmpty()) {
+    // The fields and the file they came from stay, and so does the title naming it.
     QMessageBox::information(&window, texts.messageTitle, texts.loadCancelled);
-    window.setWindowTitle(texts.caption + "Untitled");
     return false;
   }
   std::vector<std::string> problems;
@@ -46,10 +48,51 @@ bool LoadStyleCommand(QWidget& window, const StyleCommandTexts& texts, const QSt
   return true;
 }
 
+namespace {
+
+// The description of the file at `path`, "" when it has none or cannot be read.
+std::string DescriptionOfFile(const QString& path, StyleKind kind) {
+  StyleFields fields = DefaultStyleFields(kind);
+  fields.description.clear();
+  std::vector<std::string> problems;
+  if (path.isEmpty() || !ReadStyleFile(path.toStdString(), kind, fields, problems)) return "";
+  return fields.description;
+}
+
+// Saving under a new name with the description of the file it came from would
+// show two entries of one name in the game's menu: the user may give a new one.
+void OfferNewDescription(QWidget& window, const StyleCommandTexts& texts, const QString& oldPath,
+                         const QString& newPath, StyleFields& fields) {
+  if (!texts.offerDescription || oldPath.isEmpty() || QFileInfo(oldPath) == QFileInfo(newPath)) return;
+  if (DescriptionOfFile(oldPath, texts.kind) != fields.description) return;
+  QInputDialog dialog(&window);
+  dialog.setWindowTitle(texts.messageTitle);
+  dialog.setLabelText(QString("%1 has the description \"%2\" too, and the game's menu shows it for both.\n"
+                              "Description of %3:")
+                          .arg(QFileInfo(oldPath).fileName(), QString::fromStdString(fields.description),
+                               QFileInfo(newPath).fileName()));
+  dialog.setTextValue(QString::fromStdString(fields.description));
+  if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kDescriptionLength);
+  dialog.setOkButtonText("Change");
+  dialog.setCancelButtonText("Keep");
+  if (dialog.exec() == QDialog::Accepted) fields.description = dialog.textValue().toStdString();
+}
+
+// One warning listing what keeps the fields from being saved; false when there is something.
+bool FieldsCanBeSaved(QWidget& window, const StyleCommandTexts& texts, const StyleFields& fields) {
+  const std::vector<std::string> problems = SaveProblems(fields, texts.kind);
+  ShowFileProblems(&window, texts.messageTitle,
+                   "The " + texts.kindName + " was not saved: the game could not read these fields.", problems);
+  return problems.empty();
+}
+
+}  // namespace
+
 bool SaveStyleCommand(QWidget& window, const StyleCommandTexts& texts, StyleFields fields, QString& fileName,
                       const std::function<void(const StyleFields&)>& show) {
   CheckFieldsBeforeSave(fields, texts.kind);
   show(fields);  // the boxes show what the check made of them
+  if (!FieldsCanBeSaved(window, texts, fields)) return false;
 
   FileDialogRequest request;
   request.save = true;
@@ -64,6 +107,12 @@ bool SaveStyleCommand(QWidget& window, const StyleCommandTexts& texts, StyleFiel
     QMessageBox::information(&window, texts.messageTitle, "Save cancelled, file not saved.");
     return false;
   }
+  const std::string description = fields.description;
+  OfferNewDescription(window, texts, fileName, path, fields);
+  if (fields.description != description) {
+    show(fields);
+    if (!FieldsCanBeSaved(window, texts, fields)) return false;
+  }
   try {
     SaveStyleFile(fields, texts.kind, path.toStdString());
   } catch (const DataError& e) {
@@ -71,6 +120,6 @@ bool SaveStyleCommand(QWidget& window, const StyleCommandTexts& texts, StyleFiel
     return false;
   }
   fileName = path;
-  window.setWindowTitle(texts.caption + QFileInfo(chosen).fileName());
+  window.setWindowTitle(texts.caption + QFileInfo(path).fileName());  // the name the file got
   return true;
 }

@@ -25,7 +25,10 @@ struct StyleCommandTexts {
   QString defaultFile;    // offered in Configs by the first Load
   QString loadCancelled;  // message when the open dialog is cancelled
   QString kindName;       // "GameStyle", "control set": used in problem messages
+  bool offerDescription = false;  // Save under a new name offers to change the description
 };
+
+constexpr int kDescriptionLength = 16;  // longest description typed
 
 // One warning listing every problem under a heading; nothing when there is none.
 void ShowFileProblems(QWidget* parent, const QString& title, const QString& heading,
@@ -38,8 +41,10 @@ bool LoadStyleCommand(QWidget& window, const StyleCommandTexts& texts, const QSt
                       bool& firstLoad, StyleFields fields, QString& fileName,
                       const std::function<void(const StyleFields&)>& show);
 
-// Checks the fields (show() puts what the check made of them in the window),
-// runs the save dialog, asks before replacing a file and saves atomically.
+// Checks the fields (show() puts what the check made of them in the window) and
+// refuses, naming each field, what the game's reader would not take back; runs
+// the save dialog, asks before replacing a file, offers a new description when
+// the name is new (texts.offerDescription) and saves atomically.
 // False when cancelled or failed.
 bool SaveStyleCommand(QWidget& window, const StyleCommandTexts& texts, StyleFields fields, QString& fileName,
                       const std::function<void(const StyleFields&)>& show);

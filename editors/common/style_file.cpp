@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 
+#include "common/control_set_format.h"
 #include "common/data_error.h"
+#include "common/gamestyle_format.h"
 #include "common/rounding.h"
 #include "common/text_fields.h"
 
@@ -20,44 +22,44 @@ constexpr uint32_t kLargestColour = 0xFFFFFF;
 
 struct TextBox {
     const char* caption;
-    TextTag tag;
     const char* defaultText;
 };
 
-// txtO(0..29) of the GameStyle editor. Time scales and the frame limit default
+// txtO(0..29) of the GameStyle editor; their type tags follow the types the
+// game's reader takes the fields as. Time scales and the frame limit default
 // to the shipped Default.cfg's values: 0 there would give a GameStyle whose game
 // time stands still.
 constexpr TextBox kTextBoxes[kStyleTexts] = {
-    {"NormalTime scale", TextTag::Single, "1"},
-    {"SlowmoTime scale", TextTag::Single, "0.35"},
-    {"FrameTime Limit", TextTag::Single, "100"},
-    {"Playing field aspect", TextTag::Single, "0.0"},
-    {"Global Game Scale", TextTag::Single, "0.0"},
-    {"Turning Rate", TextTag::Single, "0.0"},
-    {"Thrust Strength", TextTag::Single, "0.0"},
-    {"Max Ship Speed", TextTag::Single, "0.0"},
-    {"Max Junk Speed", TextTag::Single, "0.0"},
-    {"Ship Scale", TextTag::Single, "0.0"},
-    {"Junk Scale", TextTag::Single, "0.0"},
-    {"Gravity File", TextTag::None, "Grav1.Grav"},
-    {"Starting pieces", TextTag::Int, "3"},
-    {"New Junk/Level", TextTag::Int, "1"},
-    {"Starting Game Level", TextTag::Int, "0"},
-    {"Pickup Chance", TextTag::Single, "0.0"},
-    {"Free Pickup Interval", TextTag::Int, "30"},
-    {"Pickup Stay Time", TextTag::Single, "0.0"},
-    {"Starting Weapon", TextTag::Int, "0"},
-    {"Starting Secondary", TextTag::Int, "0"},
-    {"Starting Item", TextTag::Int, "0"},
-    {"Starting Lives", TextTag::Int, "0"},
-    {"Max Lives", TextTag::Int, "0"},
-    {"Damage Scale", TextTag::Single, "0.0"},
-    {"Player Kill Score", TextTag::Long, "500"},
-    {"Game Timer Limit", TextTag::Long, "0"},
-    {"AI Frequency", TextTag::Single, "0.0"},
-    {"Lap Multiplier", TextTag::Single, "0.0"},
-    {"Mouse Radius", TextTag::Single, "250"},
-    {"Free Ship every", TextTag::Int, "15000"},
+    {"Normal Time scale", "1"},
+    {"Slowmo Time scale", "0.35"},
+    {"Frame Time Limit", "100"},
+    {"Playing field aspect", "0.0"},
+    {"Global Game Scale", "0.0"},
+    {"Turning Rate", "0.0"},
+    {"Thrust Strength", "0.0"},
+    {"Max Ship Speed", "0.0"},
+    {"Max Junk Speed", "0.0"},
+    {"Ship Scale", "0.0"},
+    {"Junk Scale", "0.0"},
+    {"Gravity File", "Grav1.Grav"},
+    {"Starting pieces", "3"},
+    {"New Junk/Level", "1"},
+    {"Starting Game Level", "0"},
+    {"Pickup Chance", "0.0"},
+    {"Free Pickup Interval", "30"},
+    {"Pickup Stay Time", "0.0"},
+    {"Starting Weapon", "0"},
+    {"Starting Secondary", "0"},
+    {"Starting Item", "0"},
+    {"Starting Lives", "0"},
+    {"Max Lives", "0"},
+    {"Damage Scale", "0.0"},
+    {"Player Kill Score", "500"},
+    {"Game Timer Limit", "0"},
+    {"AI Frequency", "0.0"},
+    {"Lap Multiplier", "0.0"},
+    {"Mouse Radius", "250"},
+    {"Free Ship every", "15000"},
 };
 
 constexpr const char* kCheckCaptions[kStyleChecks] = {
@@ -167,19 +169,88 @@ void ReadBlock(BlockReader& br, ControlsBlock& block) {
     for (std::string& key : block.keys) br.Text(key);
 }
 
-void WriteBlock(FieldWriter& w, const ControlsBlock& block) {
-    WriteStringLine(w, std::to_string(block.defaultPlayers & 15));
-    for (const BlockPlayer& pl : block.players) {
-        WriteStringLine(w, std::to_string(pl.colour));
-        WriteStringLine(w, pl.team);
-        WriteStringLine(w, std::to_string(pl.controller));
-        WriteStringLine(w, pl.gamepad ? "1" : "0");
-        WriteStringLine(w, pl.joystick);
-        WriteStringLine(w, pl.deadZone);
-        WriteStringLine(w, pl.thrustMask);
-        WriteStringLine(w, pl.warpMask);
+// One entry per line of the file: the line's first field, its text, and for a
+// text the editor keeps, the value it must read back as.
+struct FileLine {
+    int field;
+    std::string text;
+    const std::string* value = nullptr;
+};
+
+// True when `line` reads back as exactly `value`, one field filling the line.
+bool ReadsBackAs(const std::string& line, const std::string& value) {
+    FieldReader r = FieldReaderFromText(line + "\r\n", "");
+    try {
+        return ReadStringField(r) == value && AtEndOfFields(r);
+    } catch (const DataError&) {
+        return false;
     }
-    for (const std::string& key : block.keys) WriteStringLine(w, key);
+}
+
+// A text as the file holds it: bare when the reader takes it back whole, else in
+// double quotes (commas, line ends, blanks at its ends). A text neither form holds
+// (a double quote among those) is written bare and refused by the save check.
+std::string FieldText(const std::string& value) {
+    if (ReadsBackAs(value, value)) return value;
+    const std::string quoted = "\"" + value + "\"";
+    if (ReadsBackAs(quoted, value)) return quoted;
+    return value;
+}
+
+struct LineList {
+    std::vector<FileLine> lines;
+    int next = 1;
+    void Number(long long n, int fields = 1) { lines.push_back({next, std::to_string(n)}); next += fields; }
+    void Text(const std::string& value) { lines.push_back({next++, FieldText(value), &value}); }
+    void Raw(const std::string& text, int fields) { lines.push_back({next, text}); next += fields; }
+};
+
+void ListBlock(LineList& l, const ControlsBlock& block) {
+    l.Number(block.defaultPlayers & 15);
+    for (const BlockPlayer& pl : block.players) {
+        l.Number(pl.colour);
+        l.Text(pl.team);
+        l.Number(pl.controller);
+        l.Number(pl.gamepad ? 1 : 0);
+        l.Text(pl.joystick);
+        l.Text(pl.deadZone);
+        l.Text(pl.thrustMask);
+        l.Text(pl.warpMask);
+    }
+    for (const std::string& key : block.keys) l.Text(key);
+}
+
+// The file's lines in order; the values point into `fields`.
+std::vector<FileLine> FileLines(const StyleFields& fields, StyleKind kind) {
+    LineList l;
+    l.Text(fields.description);
+    ListBlock(l, fields.block);
+    for (const std::string& t : fields.text) l.Text(t);
+    for (bool c : fields.check) l.Number(c ? 1 : 0);
+    uint32_t ff = fields.forcefield;
+    l.Raw(std::to_string(ff & 255) + " " + std::to_string((ff >> 8) & 255) + " " + std::to_string((ff >> 16) & 255),
+          3);
+    if (kind == StyleKind::GameStyle) {
+        l.Number(fields.checkpoint);
+        l.Number(fields.fence);
+        l.Text(fields.maxRocks);
+    }
+    return l.lines;
+}
+
+// The reason from a reader's message "<file>, field <n>: <reason>".
+std::string ReasonOf(const DataError& e) {
+    std::string message = e.what();
+    size_t colon = message.find(": ");
+    return colon == std::string::npos ? message : message.substr(colon + 2);
+}
+
+// Reads one line's field as the game does; throws DataError.
+void ReadAsGame(FieldReader& r, int field, StyleKind kind, GameStyleValues& style, ControlSet& set) {
+    if (kind == StyleKind::GameStyle) ReadGameStyleField(r, field, style);
+    else if (field <= kControlSetReadFields) ReadControlSetField(r, field, set);
+    else if (field >= kForcefieldField) ReadNumberField(r);  // fields the game does not read: as the editor does
+    else ReadStringField(r);
 }
 
 // The Int and Long test: a non-number becomes "1", then the integer part is held to +-limit.
@@ -203,7 +274,13 @@ TextTag TextTagOf(StyleKind kind, int index) {
     if (index < 0 || index >= kStyleTexts) return TextTag::None;
     // The control-set editor's second "Mouse Radius" box stands where "Free Ship every" is.
     if (kind == StyleKind::ControlSet && index == 29) return TextTag::Single;
-    return kTextBoxes[index].tag;
+    if (index == 28) return TextTag::Single;  // Mouse Radius: the control set's reader takes it as a number
+    switch (GameStyleFieldType(kFirstTextField + index)) {
+        case StyleFieldType::Single: return TextTag::Single;
+        case StyleFieldType::Integer: return TextTag::Int;
+        case StyleFieldType::Long: return TextTag::Long;
+        default: return TextTag::None;
+    }
 }
 
 int KeyLabelIndex(int player, PlayerFunction function) {
@@ -298,19 +375,43 @@ bool ReadStyleFile(const std::string& path, StyleKind kind, StyleFields& fields,
 
 std::string StyleFileText(const StyleFields& fields, StyleKind kind) {
     FieldWriter w;
-    WriteStringLine(w, fields.description);
-    WriteBlock(w, fields.block);
-    for (const std::string& t : fields.text) WriteStringLine(w, t);
-    for (bool c : fields.check) WriteStringLine(w, c ? "1" : "0");
-    uint32_t ff = fields.forcefield;
-    WriteStringLine(w, std::to_string(ff & 255) + " " + std::to_string((ff >> 8) & 255) + " " +
-                           std::to_string((ff >> 16) & 255));
-    if (kind == StyleKind::GameStyle) {
-        WriteStringLine(w, std::to_string(fields.checkpoint));
-        WriteStringLine(w, std::to_string(fields.fence));
-        WriteStringLine(w, fields.maxRocks);
-    }
+    for (const FileLine& line : FileLines(fields, kind)) WriteStringLine(w, line.text);
     return w.text;
+}
+
+std::vector<std::string> SaveProblems(const StyleFields& fields, StyleKind kind) {
+    std::vector<std::string> problems;
+    GameStyleValues style;
+    ControlSet set;
+    for (const FileLine& line : FileLines(fields, kind)) {
+        const std::string caption = StyleFieldCaption(kind, line.field);
+        if (line.value && !ReadsBackAs(line.text, *line.value)) {
+            problems.push_back(caption + ": \"" + *line.value +
+                               "\" cannot be saved: the file cannot hold a double quote at the start of a text, "
+                               "or in a text with a comma, a line end or blanks at its ends");
+            continue;
+        }
+        FieldReader r = FieldReaderFromText(line.text + "\r\n", "form");
+        r.fieldNumber = line.field - 1;
+        try {
+            const int count = line.field >= kForcefieldField && line.field < kForcefieldField + 3 ? 3 : 1;
+            for (int i = 0; i < count; ++i) ReadAsGame(r, line.field + i, kind, style, set);
+            if (!AtEndOfFields(r))
+                problems.push_back(caption + ": \"" + line.text + "\" would be read as more than one field");
+        } catch (const DataError& e) {
+            problems.push_back(caption + ": " + ReasonOf(e));
+        }
+    }
+    if (!problems.empty()) return problems;
+    // The whole file as the game reads it, the last word on what it accepts.
+    FieldReader whole = FieldReaderFromText(StyleFileText(fields, kind), "the file");
+    try {
+        if (kind == StyleKind::GameStyle) ReadGameStyleFields(whole, style);
+        else ReadControlSetFields(whole);
+    } catch (const DataError& e) {
+        problems.push_back(e.what());
+    }
+    return problems;
 }
 
 void SaveStyleFile(const StyleFields& fields, StyleKind kind, const std::string& path) {
@@ -323,6 +424,8 @@ void CheckFieldsBeforeSave(StyleFields& fields, StyleKind kind) {
     for (int i = 0; i < kStyleTexts; ++i) {
         std::string& text = fields.text[i];
         double value = 0;
+        // Blanks around a number mean nothing to the game; dropped, the box writes bare.
+        if (TextTagOf(kind, i) != TextTag::None) text = Trimmed(text);
         switch (TextTagOf(kind, i)) {
             case TextTag::None: break;
             case TextTag::Single:

@@ -63,9 +63,15 @@ bool ReadStyleFile(const std::string& path, StyleKind kind, StyleFields& fields,
 // The same on text already in memory; nameForMessages stands for the file in messages.
 void ReadStyleText(const std::string& text, const std::string& nameForMessages, StyleKind kind,
                    StyleFields& fields, std::vector<std::string>& problems);
-std::string StyleFileText(const StyleFields& fields, StyleKind kind);  // CR LF lines
+// CR LF lines; a text with a comma, a line end or blanks at its ends is written in double quotes.
+std::string StyleFileText(const StyleFields& fields, StyleKind kind);
 void SaveStyleFile(const StyleFields& fields, StyleKind kind, const std::string& path);  // atomic, throws DataError
 void CheckFieldsBeforeSave(StyleFields& fields, StyleKind kind);  // the type-tag test of txtO(0..29)
+// What keeps the fields from being saved, one message per field naming it: each
+// field of the file is read back with the game's own reader (a GameStyle's 108
+// fields, a control set's first 87) and must be one whole field of the type the
+// game takes; every text must read back as it is. Empty: the file may be saved.
+std::vector<std::string> SaveProblems(const StyleFields& fields, StyleKind kind);
 
 // key_names.cpp
 std::string KeyName(int code);  // the 256-entry table, "unknown" otherwise

@@ -1,5 +1,6 @@
 // The control-set editor's commands: start-up, Load, Save, Help and Calibrate Joysticks.
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,7 +25,8 @@ const StyleCommandTexts kTexts{StyleKind::ControlSet,
                                "Save zarvo Control Set",
                                "Default.Controls",
                                "Load cancelled, Control file not loaded.",
-                               "control set"};
+                               "control set",
+                               true};
 
 }  // namespace
 
@@ -33,7 +35,14 @@ void StartControlsEditor(ControlsWindow& w) {
   LoadControlSet(w);
 }
 
+bool ConfirmLosingControlChanges(ControlsWindow& w) {
+  const QString name = w.fileName.isEmpty() ? QString("Untitled") : QFileInfo(w.fileName).fileName();
+  return !w.modified || ConfirmDiscardOrSave(&w, kMessageTitle, name, [&w] { return SaveControlSet(w); });
+}
+
 void LoadControlSet(ControlsWindow& w) {
+  // Loading replaces every field: unsaved changes are offered for saving first.
+  if (!ConfirmLosingControlChanges(w)) return;
   LoadStyleCommand(w, kTexts, w.programFolder, w.firstLoad, FieldsFromControlsWindow(w), w.fileName,
                    [&w](const StyleFields& fields) {
                      ShowFieldsInControlsWindow(w, fields);

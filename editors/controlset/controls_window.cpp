@@ -97,9 +97,7 @@ ControlsWindow::ControlsWindow(const QString& programFolder, JoystickReader* joy
 }
 
 void ControlsWindow::closeEvent(QCloseEvent* event) {
-  if (!modified) return event->accept();
-  QString name = fileName.isEmpty() ? QString("Untitled") : QFileInfo(fileName).fileName();
-  if (ConfirmDiscardOrSave(this, "zarvoControls", name, [this] { return SaveControlSet(*this); }))
+  if (ConfirmLosingControlChanges(*this))
     event->accept();
   else
     event->ignore();

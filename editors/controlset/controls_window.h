@@ -46,6 +46,8 @@ void ShowFieldsInControlsWindow(ControlsWindow& w, const StyleFields& fields);
 void StartControlsEditor(ControlsWindow& w);  // the first Load
 void LoadControlSet(ControlsWindow& w);
 bool SaveControlSet(ControlsWindow& w);       // false when cancelled or failed
+// True when there are no unsaved changes, or the user saved or discarded them.
+bool ConfirmLosingControlChanges(ControlsWindow& w);
 void ShowControlsHelp(ControlsWindow& w);
 void CalibrateJoysticks(ControlsWindow& w);
 // The desktop's joystick settings program, "" when none is installed; tests replace the search.

@@ -7,6 +7,7 @@
 #include "common/data_error.h"
 #include "common/paths.h"
 #include "common/text_fields.h"
+#include "common/weapon_list_format.h"
 
 namespace {
 
@@ -158,4 +159,20 @@ void ApplyGlobalOptions(GlobalOptions& options, const std::string& iniPath) {
   FieldWriter w;
   w.text = GlobalOptionsText(options);
   SaveFieldFile(w, iniPath);
+}
+
+std::vector<std::string> ReadWeaponNames(const std::string& programFolder) {
+  constexpr int kMostWeapons = 256;  // the list's own limit is the game's; this only bounds the reading
+  std::string path = ResolvePath(programFolder, "Weapons\\WeaponList.txt");
+  const std::string theme = CurrentThemeFolder(programFolder);
+  if (!theme.empty()) {
+    const std::string themed = ResolvePath(programFolder, theme + "\\Weapons");
+    if (DirectoryExists(themed)) path = ResolvePath(themed, "WeaponList.txt");
+  }
+  try {
+    FieldReader r = OpenFieldFile(path);
+    return ReadWeaponList(r, kMostWeapons);
+  } catch (const DataError&) {
+    return {};
+  }
 }

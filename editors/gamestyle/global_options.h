@@ -36,3 +36,7 @@ void ApplyGlobalOptions(GlobalOptions& options, const std::string& iniPath);
 
 // The nine lines as Apply writes them.
 std::string GlobalOptionsText(const GlobalOptions& options);
+
+// The entries of WeaponList.txt, index = weapon number (the theme's list when
+// the theme has a Weapons folder, as the game reads it); empty when it cannot be read.
+std::vector<std::string> ReadWeaponNames(const std::string& programFolder);

@@ -3,9 +3,11 @@
 #include "editors/gamestyle/options_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,6 +20,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/rounding.h"
+#include "common/text_fields.h"
+#include "common/weapon_list_format.h"
 #include "editors/common/editor_actions.h"
 
 namespace {
@@ -52,7 +57,7 @@ constexpr FieldRow kFieldRows[] = {
     {1, FieldKind::Text, 9, "Ship Scale", "Multiplies ship's size by this amount"},
     {1, FieldKind::Text, 10, "Junk Scale", "Multiplies Junk sizes by this amount"},
     {1, FieldKind::Text, 11, "Gravity File", "Name of the gravity file that will be used to generate the grav field"},
-    {1, FieldKind::Check, 4, "TTP Collisions", "Enables \"To The Pixel\" collisions. Turn this off if the game runs too slowly."},
+    {1, FieldKind::Check, 4, "TTP Collisions", "\"To The Pixel\" collisions: when checked, ships, shots, junk and enemies hit each other only where their outlines touch; when clear, as soon as the boxes around them overlap, which is quicker but counts near misses as hits. Turn this off if the game runs too slowly."},
     {1, FieldKind::Check, 5, "Use Gravity", "If true, a gravity field will be used (note: this takes a few seconds to load)"},
 
     {2, FieldKind::Text, 24, "Player Kill Score", "How many points you get for killing another player (or lose for killing teammates)"},
@@ -60,9 +65,9 @@ constexpr FieldRow kFieldRows[] = {
     {2, FieldKind::Check, 8, "Bullets hit Teammates", "If unchecked, bullets will pass through teammates harmlessly"},
     {2, FieldKind::Check, 9, "Bullets Damage Players", "Allows players to damage each other with bullets. Note: explosions always damage players"},
 
-    {3, FieldKind::Text, 0, "NormalTime scale", "The amount of game seconds that pass every real second"},
-    {3, FieldKind::Text, 1, "SlowmoTime scale", "The amount of game seconds that pass every real second (during slowmo)"},
-    {3, FieldKind::Text, 2, "FrameTime Limit", "Maximum number of milliseconds that one game frame can be (prevents skipping)"},
+    {3, FieldKind::Text, 0, "Normal Time scale", "The amount of game seconds that pass every real second"},
+    {3, FieldKind::Text, 1, "Slowmo Time scale", "The amount of game seconds that pass every real second (during slowmo)"},
+    {3, FieldKind::Text, 2, "Frame Time Limit", "Maximum number of milliseconds that one game frame can be (prevents skipping)"},
     {3, FieldKind::Check, 3, "Show Framerate", "For debug or curiosity, displays FPS and Tick Time in the center of the screen"},
 
     {4, FieldKind::Text, 15, "Pickup Chance", "The chance that a weapon/item will appear each time junk is destroyed"},
@@ -100,7 +105,8 @@ constexpr FieldRow kFieldRows[] = {
 
 constexpr const char* kTabCaptions[kStylePages] = {"Ships",   "Physics", "Multiplay", "Speed/Timing", "Pickups",
                                                    "Rally",   "Enemies", "Junk",      "Other"};
-// Frame titles as stored: a doubled ampersand shows as one.
+// Frame titles: a group box takes a single ampersand as a shortcut marker, so
+// the doubled one shows as one ampersand.
 constexpr const char* kPageTitles[kStylePages] = {
     "Player Ships",      "Game Physics",   "Multiplay/Teamplay",  "Speed && Timing",      "Pickups",
     "Racing/Rally Mode", "Enemy/AI ships", "Junk && Game Levels", "Screen and Appearance"};
@@ -127,12 +133,39 @@ QFormLayout* NewFormLayout(QWidget* frame) {
   return form;
 }
 
+// Starting Weapon, Starting Secondary and Starting Item: the number the file
+// keeps, with the names of WeaponList.txt beside it.
+int WeaponSlotOf(int textIndex) {
+  return textIndex >= kFirstWeaponBox && textIndex < kFirstWeaponBox + kWeaponBoxes ? textIndex - kFirstWeaponBox : -1;
+}
+
+QWidget* NewWeaponRow(OptionsWindow& w, QWidget* frame, int slot) {
+  auto* row = new QWidget(frame);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QLineEdit* number = w.txtO[kFirstWeaponBox + slot];
+  number->setParent(row);
+  number->setMinimumWidth(number->fontMetrics().horizontalAdvance("00000") + 12);
+  number->setMaximumWidth(number->minimumWidth());
+  auto* names = w.weaponName[slot] = new QComboBox(row);
+  names->setPlaceholderText("(not in WeaponList.txt)");
+  names->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  names->setMinimumContentsLength(16);
+  layout->addWidget(number);
+  layout->addWidget(names);
+  return row;
+}
+
 // Adds one row of the table to its frame's form and to the window's control arrays.
 QWidget* AddFieldRow(OptionsWindow& w, QWidget* frame, QFormLayout* form, const FieldRow& row) {
   QWidget* control = nullptr;
   switch (row.kind) {
     case FieldKind::Text:
       control = w.txtO[row.index] = NewTextBox(frame, 12);
+      if (int slot = WeaponSlotOf(row.index); slot >= 0) {
+        form->addRow(row.caption, NewWeaponRow(w, frame, slot));
+        break;
+      }
       form->addRow(row.caption, control);
       break;
     case FieldKind::MaxRocks:
@@ -182,7 +215,7 @@ QWidget* BuildPage(OptionsWindow& w, int page, std::vector<QWidget*>& tabOrder) 
   auto* picture = new QWidget(w.pages);
   auto* layout = new QVBoxLayout(picture);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* frame = new QGroupBox(QString(kPageTitles[page]).replace("&&", "&"), picture);
+  auto* frame = new QGroupBox(kPageTitles[page], picture);
   if (page == 4) frame->setToolTip("Pickups include weapons and special bonus items");
   QFormLayout* form = NewFormLayout(frame);
   layout->addWidget(frame);
@@ -197,12 +230,15 @@ QWidget* BuildPage(OptionsWindow& w, int page, std::vector<QWidget*>& tabOrder) 
     if (row.page != page) continue;
     const bool isGlobal = row.kind == FieldKind::IniText || row.kind == FieldKind::IniCheck;
     tabOrder.push_back(AddFieldRow(w, isGlobal ? global : frame, isGlobal ? globalForm : form, row));
+    if (row.kind == FieldKind::Text && WeaponSlotOf(row.index) >= 0)
+      tabOrder.push_back(w.weaponName[WeaponSlotOf(row.index)]);
   }
   if (global) {
+    // Broken by hand: a word-wrapped label gives this page a height of its own,
+    // and the fixed-size window would change height with the page.
     auto* note = new QLabel(
-        "Note: these Global Options will override or alter the standard options in every game configuration",
+        "Note: these Global Options will override or alter\nthe standard options in every game configuration",
         global);
-    note->setWordWrap(true);
     globalForm->addRow(note);
     w.command4 = new QPushButton("Apply", global);
     w.command4->setToolTip("Save these options to zarvo.ini");
@@ -259,6 +295,15 @@ void ConnectControls(OptionsWindow& w) {
     box->installEventFilter(&w);  // focus selects the whole text
   }
   for (QCheckBox* box : w.chkO) QObject::connect(box, &QCheckBox::clicked, &w, markModified);
+  for (int slot = 0; slot < kWeaponBoxes; ++slot) {
+    QLineEdit* number = w.txtO[kFirstWeaponBox + slot];
+    QComboBox* names = w.weaponName[slot];
+    QObject::connect(number, &QLineEdit::textChanged, &w, [&w, slot] { ShowWeaponName(w, slot); });
+    QObject::connect(names, &QComboBox::activated, &w, [&w, number, names](int entry) {
+      number->setText(names->itemData(entry).toString());
+      w.modified = true;
+    });
+  }
   auto markGlobalsModified = [&w] { w.globalsModified = true; };
   for (QLineEdit* box : w.txtINI) QObject::connect(box, &QLineEdit::textEdited, &w, markGlobalsModified);
   for (QCheckBox* box : w.check1) QObject::connect(box, &QCheckBox::clicked, &w, markGlobalsModified);
@@ -306,11 +351,35 @@ OptionsWindow::OptionsWindow(const QString& folder) : programFolder(folder) {
   for (QPushButton* button : tabButton) tabOrder.push_back(button);
   for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+  FillWeaponNames(*this);
   ConnectControls(*this);
   ShowFieldsInWindow(*this, DefaultStyleFields(StyleKind::GameStyle));
   ShowGlobalsInWindow(*this, globals);
   ShowPage(*this, 0);
   txtO[18]->setFocus();
+}
+
+void FillWeaponNames(OptionsWindow& w) {
+  const std::vector<std::string> entries = ReadWeaponNames(w.programFolder.toStdString());
+  for (QComboBox* names : w.weaponName) {
+    names->clear();
+    for (size_t k = 0; k < entries.size(); ++k) {
+      const std::string name = WeaponDisplayName(entries[k]);
+      if (!name.empty()) names->addItem(QString::fromStdString(name), QString::number(k));
+    }
+  }
+  for (int slot = 0; slot < kWeaponBoxes; ++slot) ShowWeaponName(w, slot);
+}
+
+void ShowWeaponName(OptionsWindow& w, int slot) {
+  QComboBox* names = w.weaponName[slot];
+  double value = 0;
+  const std::string text = w.txtO[kFirstWeaponBox + slot]->text().trimmed().toStdString();
+  int entry = -1;
+  // The game reads the number rounded half to even.
+  if (ParseNumberText(text, value) && std::fabs(value) < 32768)
+    entry = names->findData(QString::number(RoundHalfEven(value)));
+  names->setCurrentIndex(entry);
 }
 
 void ShowPage(OptionsWindow& w, int index) {

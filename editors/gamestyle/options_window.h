@@ -3,11 +3,14 @@
 
 #include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "editors/common/style_file.h"
 #include "editors/gamestyle/global_options.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -17,6 +20,8 @@ constexpr int kStyleColours = 3;  // lblColor(0) forcefield, (1) checkpoint, (2)
 constexpr int kMouseRadiusBox = 28;  // txtO(28) stays hidden: the control set carries the radius
 constexpr int kIniTexts = 3;     // txtINI(0) Game Scale, (1) Time Scale, (2) Stars
 constexpr int kIniChecks = 3;    // Check1(0) mute, (1) no shaking, (2) no slow motion
+constexpr int kFirstWeaponBox = 18;  // txtO(18..20): Starting Weapon, Starting Secondary, Starting Item
+constexpr int kWeaponBoxes = 3;
 
 // Controls keep the form's names; the window owns them through Qt's parent tree.
 class OptionsWindow : public QWidget {
@@ -36,6 +41,7 @@ class OptionsWindow : public QWidget {
   QCheckBox* chkO[kStyleChecks] = {};
   QPushButton* lblColor[kStyleColours] = {};
   uint32_t colour[kStyleColours] = {};  // the swatches' colour numbers
+  QComboBox* weaponName[kWeaponBoxes] = {};  // WeaponList.txt's names beside txtO(18..20)
   QLineEdit* txtMaxRocks = nullptr;
   QLineEdit* txtINI[kIniTexts] = {};
   QCheckBox* check1[kIniChecks] = {};
@@ -58,6 +64,8 @@ class OptionsWindow : public QWidget {
 // options_window.cpp
 void ShowPage(OptionsWindow& w, int index);
 void SetSwatchColour(OptionsWindow& w, int index, uint32_t colour);
+void FillWeaponNames(OptionsWindow& w);           // the name lists from WeaponList.txt
+void ShowWeaponName(OptionsWindow& w, int slot);  // selects the name of the number typed
 
 // options_form.cpp
 StyleFields FieldsFromWindow(const OptionsWindow& w);

@@ -147,7 +147,7 @@ struct SettingWord {
   std::string (*get)(const GameWindow& g);
 };
 
-template <int16_t GameStyle::*member>
+template <int16_t GameStyleValues::*member>
 bool SetStyleBool(GameWindow& g, const std::string& arg) {
   int16_t v;
   if (!BooleanOf(arg, v)) return false;
@@ -155,18 +155,18 @@ bool SetStyleBool(GameWindow& g, const std::string& arg) {
   return true;
 }
 
-template <float GameStyle::*member>
+template <float GameStyleValues::*member>
 bool SetStyleNumber(GameWindow& g, const std::string& arg) {
   g.settings.style.*member = NumberOf(arg);
   return true;
 }
 
-template <int16_t GameStyle::*member>
+template <int16_t GameStyleValues::*member>
 std::string GetStyleBool(const GameWindow& g) {
   return BoolText(g.settings.style.*member != 0);
 }
 
-template <float GameStyle::*member>
+template <float GameStyleValues::*member>
 std::string GetStyleNumber(const GameWindow& g) {
   return FormatNumber(g.settings.style.*member, true);
 }

@@ -1,10 +1,9 @@
 // Control-set files: listing the Configs folder and reading the selected set.
 #include <cctype>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 
+#include "common/control_set_format.h"
 #include "common/data_error.h"
 #include "common/paths.h"
 #include "common/text_fields.h"
@@ -16,73 +15,12 @@ namespace {
 
 constexpr int kMaxControlSets = 64;
 constexpr const char* kControlSetPattern = "*.Controls";
-constexpr int kIgnoredTextFields = 28;  // the editor's hidden GameStyle texts
-
-// The file's device number: 1 is the mouse, 2 and up a joystick; 0 and below as they are.
-int16_t ControlTypeFromDevice(int16_t device) {
-  if (device == 1) return kControlMouse;
-  if (device >= 2) return kControlJoystick;
-  return device;
-}
-
-// A button mask is written as a long but kept in 16 bits.
-int16_t ReadMask16(FieldReader& r) {
-  int32_t value = ReadI32(r);
-  if (value < INT16_MIN || value > INT16_MAX)
-    ThrowDataError(kErrorOverflow, r.path, r.fieldNumber,
-                   "\"" + std::to_string(value) + "\" does not fit a 16-bit button mask");
-  return static_cast<int16_t>(value);
-}
-
-// The mouse radius is kept as text by the editor.
-float ReadRadiusText(FieldReader& r) {
-  std::string text = ReadStringField(r);
-  double value = 0;
-  if (!ParseNumberText(text, value))
-    ThrowDataError(kErrorTypeMismatch, r.path, r.fieldNumber, "\"" + text + "\" is not a number");
-  if (std::fabs(value) > std::numeric_limits<float>::max())
-    ThrowDataError(kErrorOverflow, r.path, r.fieldNumber,
-                   "\"" + text + "\" does not fit a single-precision number");
-  return static_cast<float>(value);
-}
 
 // Fields 1 to 87; the rest of the file belongs to the editor.
 ControlSet ReadControlSetFile(const std::string& path) {
   FieldReader r = OpenFieldFile(path);
-  ControlSet set;
-  set.name = ReadStringField(r);
-  set.playersMask = ReadI16(r);
-  for (PlayerControls& c : set.players) {
-    c.colour = ReadI32(r);
-    c.team = ReadI16(r);
-    c.controlType = ControlTypeFromDevice(ReadI16(r));
-    c.gamepadMode = ReadI16(r) != 0 ? -1 : 0;
-    c.joystickId = ReadI16(r);
-    c.deadZone = ReadI32(r);
-    c.thrustButtons = ReadMask16(r);
-    c.warpButtons = ReadMask16(r);
-  }
-  PlayerControls& first = set.players[0];
-  first.keyThrust = ReadI16(r);
-  first.keyLeft = ReadI16(r);
-  first.keyRight = ReadI16(r);
-  first.keyFire1 = ReadI16(r);
-  first.keyFire2 = ReadI16(r);
-  first.keyWarp = ReadI16(r);
-  for (int p = 1; p < kMaxPlayers; ++p) {  // players 2 to 4 are stored backwards
-    PlayerControls& c = set.players[p];
-    c.keyWarp = ReadI16(r);
-    c.keyFire2 = ReadI16(r);
-    c.keyFire1 = ReadI16(r);
-    c.keyRight = ReadI16(r);
-    c.keyLeft = ReadI16(r);
-    c.keyThrust = ReadI16(r);
-  }
-  for (int i = 0; i < kIgnoredTextFields; ++i) ReadStringField(r);
-  set.mouseRadius = ReadRadiusText(r);
-  return set;
+  return ReadControlSetFields(r);
 }
-
 
 // The theme's Configs folder when it holds a control set, else the program's.
 std::string ControlSetFolder(const GameWindow& g) {

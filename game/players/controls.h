@@ -3,26 +3,11 @@
 #pragma once
 #include <string>
 
+#include "common/control_set_format.h"
 #include "game/shell/game_window.h"
 
-// One player's part of a control set, read in full before anything is applied.
-struct PlayerControls {
-  int32_t colour = 0;
-  int16_t team = 0;
-  int16_t controlType = kControlKeyboard;
-  int16_t gamepadMode = 0;
-  int32_t joystickId = 0;
-  int32_t deadZone = 0;
-  int16_t thrustButtons = 0, warpButtons = 0;
-  int16_t keyThrust = 0, keyLeft = 0, keyRight = 0, keyFire1 = 0, keyFire2 = 0, keyWarp = 0;
-};
-
-struct ControlSet {
-  std::string name;
-  int16_t playersMask = 0;
-  float mouseRadius = 0;
-  PlayerControls players[kMaxPlayers];
-};
+// PlayerControls and ControlSet come with the file's reader.
+static_assert(kControlSetPlayers == kMaxPlayers, "a control set holds every player");
 
 // control_set_file.cpp
 void ListControlSets(GameWindow& g, const std::string& preferredName);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/control_set_format.h"
 #include "platform/canvas.h"
 #include "platform/platform.h"
 
@@ -13,9 +14,7 @@ struct HullPoint {
 };
 
 // Control types of a player.
-constexpr int16_t kControlKeyboard = 0;
-constexpr int16_t kControlJoystick = 1;
-constexpr int16_t kControlMouse = 2;
+// kControlKeyboard, kControlJoystick and kControlMouse come with the control-set reader.
 constexpr int16_t kControlRacer = -2;
 
 struct Player {

@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "common/rounding.h"
 #include "common/text_fields.h"
+#include "common/weapon_list_format.h"
 #include "game/players/players.h"
 #include "game/shell/settings.h"
 
@@ -122,17 +123,8 @@ void LoadWeapons(GameWindow& g) {
   Weapons& w = g.players.weapons;
   w.weaponsFolder = ThemedFolder(g, "Weapons");
   FieldReader r = OpenFieldFile(ResolvePath(w.weaponsFolder, "WeaponList.txt"));
-  for (int k = 0; k < 3; ++k) ReadStringField(r);  // not used
-  const std::string countText = ReadStringField(r);
-  double last = 0;
-  if (!ParseNumberText(countText, last))
-    ThrowDataError(kErrorTypeMismatch, r.path, r.fieldNumber, "\"" + countText + "\" is not a number");
-  const int32_t n = RoundHalfEven(last);
-  if (n < -1 || n >= kMaxWeaponTypes)
-    ThrowDataError(kErrorOverflow, r.path, r.fieldNumber,
-                   "the list holds at most " + std::to_string(kMaxWeaponTypes) + " weapons");
-  std::string names[kMaxWeaponTypes];
-  for (int32_t k = 0; k <= n; ++k) names[k] = ReadStringField(r);
+  const std::vector<std::string> names = ReadWeaponList(r, kMaxWeaponTypes);
+  const int32_t n = static_cast<int32_t>(names.size()) - 1;
   for (int k = 0; k < kMaxWeaponTypes; ++k) {
     w.weaponTypes[k] = WeaponType{};
     w.shotTypes[k] = ShotType{};

@@ -17,7 +17,11 @@ class SdlJoystickReader : public JoystickReader {
   }
 
   // Open: the editor's window has the focus, not SDL, so events must flow in the background.
+  // SDL's own handlers would turn SIGINT and SIGTERM into a quit event the
+  // editor never reads; without them the signals end the editor as they end
+  // any other program (a desktop's log-out sends SIGTERM).
   bool Open() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     Refresh();

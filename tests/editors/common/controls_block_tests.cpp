@@ -60,7 +60,9 @@ class ControlsBlockTests : public QObject {
   void escapeCancelsOrClears();
   void joystickButtonCapture();
   void joystickCaptureOfAnUnreadableJoystickEndsOnlyByEscape();
-  void controllerListsAndTheFallBackToKeyboard();
+  void controllerLists();
+  void joystickNotConnectedIsKept_data();
+  void joystickNotConnectedIsKept();
   void blockComesBackUnchanged();
   void colourDialog();
   void sdlReaderOnAVirtualJoystick();
@@ -191,7 +193,7 @@ void ControlsBlockTests::joystickCaptureOfAnUnreadableJoystickEndsOnlyByEscape()
   QVERIFY(clock.elapsed() >= kTestWaitMs + 200);
 }
 
-void ControlsBlockTests::controllerListsAndTheFallBackToKeyboard() {
+void ControlsBlockTests::controllerLists() {
   Block b(EscapeInCapture::Clear, 2);
   for (int p = 0; p < kBlockPlayers; ++p) {
     QComboBox* list = b->ctrlType[p];
@@ -204,21 +206,52 @@ void ControlsBlockTests::controllerListsAndTheFallBackToKeyboard() {
   ControlsBlock block = BlockFromWidget(*b);
   block.players[1].controller = 3;
   block.players[1].joystick = "1";
-  block.players[2].controller = 4;  // a joystick no longer attached
-  block.players[2].joystick = "2";
   ShowBlockInWidget(*b, block);
   QCOMPARE(b->ctrlType[1]->currentText(), QString("Pad 1"));
-  QCOMPARE(b->ctrlType[2]->currentIndex(), 0);
-  QCOMPARE(b->ctrlType[2]->currentText(), QString("Keyboard"));
-  QCOMPARE(b->txtJoyID[2]->text(), QString("2"));  // the file's number still stands
-  QCOMPARE(BlockFromWidget(*b).players[2].controller, 0);
-  // One joystick fewer: entry 3 is past the list.
-  Block one(EscapeInCapture::Clear, 1);
-  ShowBlockInWidget(*one, block);
-  QCOMPARE(one->ctrlType[1]->currentText(), QString("Keyboard"));
+  QCOMPARE(BlockFromWidget(*b).players[1].controller, 3);
   // A joystick whose name cannot be read is left out; no reader lists only two entries.
   ControlsBlockWidget none(nullptr, EscapeInCapture::Clear);
   QCOMPARE(none.ctrlType[0]->count(), 2);
+}
+
+void ControlsBlockTests::joystickNotConnectedIsKept_data() {
+  QTest::addColumn<int>("attached");
+  QTest::addColumn<int>("stored");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("first joystick, none attached") << 0 << 2 << "Joystick 1 (not connected)";
+  QTest::newRow("third joystick, one attached") << 1 << 4 << "Joystick 3 (not connected)";
+  QTest::newRow("second joystick, one attached") << 1 << 3 << "Joystick 2 (not connected)";
+  QTest::newRow("attached joystick") << 1 << 2 << "Pad 0";
+  QTest::newRow("number below the keyboard") << 0 << -1 << "Controller -1 (unknown)";
+}
+
+// The stored controller number survives a load and a save on a machine without
+// that joystick, until the player chooses another.
+void ControlsBlockTests::joystickNotConnectedIsKept() {
+  QFETCH(int, attached);
+  QFETCH(int, stored);
+  QFETCH(QString, shown);
+  Block b(EscapeInCapture::Clear, attached);
+  ControlsBlock block = BlockFromWidget(*b);
+  block.players[2].controller = stored;
+  block.players[2].joystick = "7";
+  for (int round = 0; round < 2; ++round) {  // loaded, saved, loaded again
+    ShowBlockInWidget(*b, block);
+    QCOMPARE(b->ctrlType[2]->currentText(), shown);
+    QCOMPARE(b->txtJoyID[2]->text(), QString("7"));  // the file's number still stands
+    block = BlockFromWidget(*b);
+    QCOMPARE(block.players[2].controller, stored);
+    QCOMPARE(b->ctrlType[2]->count(), 2 + attached + (shown.contains("(") ? 1 : 0));
+  }
+  // Choosing another controller drops the entry that was kept.
+  b->ctrlType[2]->setCurrentIndex(0);
+  emit b->ctrlType[2]->activated(0);
+  QCOMPARE(BlockFromWidget(*b).players[2].controller, 0);
+  QCOMPARE(b->ctrlType[2]->count(), 2 + attached);
+  if (attached > 0) {
+    emit b->ctrlType[2]->activated(2);
+    QCOMPARE(BlockFromWidget(*b).players[2].controller, 2);
+  }
 }
 
 void ControlsBlockTests::blockComesBackUnchanged() {

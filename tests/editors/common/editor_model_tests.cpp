@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "common/atomic_file.h"
+#include "common/control_set_format.h"
 #include "common/data_error.h"
+#include "common/gamestyle_format.h"
 #include "common/text_fields.h"
 #include "editors/common/style_file.h"
 #include "game/shell/game_window.h"
@@ -63,6 +65,8 @@ class EditorModelTests : public QObject {
   void extensionIsAppended_data();
   void extensionIsAppended();
   void keyNames();
+  void saveCheckFollowsTheGamesReader_data();
+  void saveCheckFollowsTheGamesReader();
   void damagedFileLoadsWhatItCan();
   void missingFileIsUnreadable();
   void saveReplacesWholeOrNothing();
@@ -102,10 +106,11 @@ void EditorModelTests::checkBeforeSave_data() {
   QTest::newRow("word in an Int") << false << 12 << "many" << "1";
   QTest::newRow("-2e9 in Game Timer Limit") << false << 25 << "-2e9" << "-1000000000";
   QTest::newRow("Long 1000000000.9 stays") << false << 24 << "1000000000.9" << "1000000000.9";
-  QTest::newRow("blanks around a number stay") << false << 4 << " 0.5 " << " 0.5 ";
+  QTest::newRow("blanks around a number go") << false << 4 << " 0.5 " << "0.5";
   QTest::newRow("exponent with D") << false << 6 << "2.5D-4" << "2.5D-4";
   QTest::newRow("Gravity File is free text") << false << 11 << "my grav" << "my grav";
-  QTest::newRow("Free Ship every is an Int") << false << 29 << "99999" << "32000";
+  QTest::newRow("Free Ship every is a Long, as the game reads it") << false << 29 << "99999" << "99999";
+  QTest::newRow("Lap Multiplier is an Int, as the game reads it") << false << 27 << "40000" << "32000";
   QTest::newRow("word in Mouse Radius") << true << 28 << "wide" << "1.0";
   QTest::newRow("second Mouse Radius is a Single") << true << 29 << "99999" << "99999";
   QTest::newRow("word in second Mouse Radius") << true << 29 << "x" << "1.0";
@@ -151,10 +156,85 @@ void EditorModelTests::keyNames() {
   const std::pair<int, const char*> cases[] = {
       {8, "But 4"},  {46, "Del"},     {110, "Num."},   {1, "But 1"},  {2, "But 2"},    {4, "But 3"},
       {65, "A"},     {90, "Z"},       {48, "0"},       {96, "Num0"},  {105, "Num9"},   {112, "F1"},
-      {123, "F12"},  {192, "~"},      {220, "\\"},     {222, "'"},    {144, "NumLock"}, {0, "unknown"},
+      {123, "F12"},  {192, "`"},      {220, "\\"},     {222, "'"},    {144, "NumLock"}, {0, "unknown"},
+      // Named as the keycaps read unshifted, as the game's help names player 1's keys.
+      {188, ","},    {190, "."},      {191, "/"},      {186, ";"},    {187, "="},
       {3, "unknown"}, {124, "unknown"}, {255, "unknown"}, {256, "unknown"}, {-1, "unknown"},
   };
   for (const auto& [code, name] : cases) QCOMPARE(KeyName(code), std::string(name));
+}
+
+void EditorModelTests::saveCheckFollowsTheGamesReader_data() {
+  QTest::addColumn<bool>("controlSet");
+  QTest::addColumn<QString>("target");   // description, text N, maxRocks, team P, key K
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("refused");  // the caption the refusal names; "" when saved
+  QTest::newRow("comma in a description") << false << "description" << "Odd, Style" << "";
+  QTest::newRow("quote starting a description") << false << "description" << "\"Odd Style" << "Description";
+  QTest::newRow("quote inside a description") << false << "description" << "Odd \"Style\"" << "";
+  QTest::newRow("quote and comma") << false << "description" << "Odd \"Style\", too" << "Description";
+  QTest::newRow("blanks around a description") << false << "description" << "  Odd  " << "";
+  QTest::newRow("comma in the gravity file") << false << "text 11" << "a,b.grav" << "";
+  QTest::newRow("single precision overflow") << false << "text 5" << "1e39" << "Turning Rate";
+  QTest::newRow("largest single") << false << "text 5" << "3.4028234e38" << "";
+  QTest::newRow("word in Max Junk pieces") << false << "maxRocks" << "lots" << "Max Junk pieces";
+  QTest::newRow("Max Junk pieces past 16 bits") << false << "maxRocks" << "40000" << "Max Junk pieces";
+  QTest::newRow("two numbers in Max Junk pieces") << false << "maxRocks" << "5 6" << "Max Junk pieces";
+  QTest::newRow("comma in a block text of a GameStyle") << false << "team 1" << "1,2" << "";
+  QTest::newRow("comma in a control set's description") << true << "description" << "Pads, two" << "";
+  QTest::newRow("word as a team") << true << "team 0" << "red" << "Player 1 Team";
+  QTest::newRow("team past 16 bits") << true << "team 2" << "40000" << "Player 3 Team";
+  QTest::newRow("two numbers as a key") << true << "key 3" << "5 6" << "Player 1 Fire 1 key";
+  QTest::newRow("comma in a key") << true << "key 7" << "5,6" << "Player 2 Fire 2 key";
+  QTest::newRow("blank key reads as 0") << true << "key 0" << "" << "";
+}
+
+// What the check lets through, the game's reader takes whole, and the editor
+// reads back as it was; what it refuses names the field.
+void EditorModelTests::saveCheckFollowsTheGamesReader() {
+  QFETCH(bool, controlSet);
+  QFETCH(QString, target);
+  QFETCH(QString, typed);
+  QFETCH(QString, refused);
+  const StyleKind kind = controlSet ? StyleKind::ControlSet : StyleKind::GameStyle;
+  StyleFields fields = DefaultStyleFields(kind);
+  const QStringList parts = target.split(' ');
+  const int n = parts.size() > 1 ? parts[1].toInt() : 0;
+  const std::string value = typed.toStdString();
+  if (parts[0] == "description") fields.description = value;
+  else if (parts[0] == "text") fields.text[n] = value;
+  else if (parts[0] == "maxRocks") fields.maxRocks = value;
+  else if (parts[0] == "team") fields.block.players[n].team = value;
+  else fields.block.keys[n] = value;
+  CheckFieldsBeforeSave(fields, kind);
+  const std::vector<std::string> problems = SaveProblems(fields, kind);
+  if (!refused.isEmpty()) {
+    QCOMPARE(problems.size(), size_t(1));
+    QVERIFY2(problems[0].starts_with(refused.toStdString() + ": "), problems[0].c_str());
+    return;
+  }
+  QVERIFY2(problems.empty(), problems.empty() ? "" : problems[0].c_str());
+  const std::string text = StyleFileText(fields, kind);
+  FieldReader game = FieldReaderFromText(text, "saved");
+  if (kind == StyleKind::GameStyle) {
+    GameStyleValues style;
+    ReadGameStyleFields(game, style);
+    QCOMPARE(style.styleName, fields.description);
+    QCOMPARE(style.gravityFile, fields.text[11]);
+    QVERIFY(AtEndOfFields(game));
+  } else {
+    const ControlSet set = ReadControlSetFields(game);
+    QCOMPARE(set.name, fields.description);
+  }
+  StyleFields again = DefaultStyleFields(kind);
+  std::vector<std::string> readProblems;
+  ReadStyleText(text, "saved", kind, again, readProblems);
+  QVERIFY(readProblems.empty());
+  QCOMPARE(again.description, fields.description);
+  QCOMPARE(again.text[11], fields.text[11]);
+  QCOMPARE(again.maxRocks, fields.maxRocks);
+  for (int p = 0; p < kBlockPlayers; ++p) QCOMPARE(again.block.players[p].team, fields.block.players[p].team);
+  for (int k = 0; k < kBlockKeys; ++k) QCOMPARE(again.block.keys[k], fields.block.keys[k]);
 }
 
 void EditorModelTests::damagedFileLoadsWhatItCan() {
@@ -173,7 +253,7 @@ void EditorModelTests::damagedFileLoadsWhatItCan() {
   QCOMPARE(problems.size(), size_t(2));
   QVERIFY2(problems[0].starts_with(path + ", field 3 (Player 1 Player Color): "), problems[0].c_str());
   QVERIFY2(problems[0].find("\"red\" is not a number") != std::string::npos, problems[0].c_str());
-  QVERIFY2(problems[1].starts_with(path + ", field 61 (FrameTime Limit): the file ends"), problems[1].c_str());
+  QVERIFY2(problems[1].starts_with(path + ", field 61 (Frame Time Limit): the file ends"), problems[1].c_str());
   // Read where it could, kept where it could not.
   QCOMPARE(fields.description, std::string("Two on Keyboard"));
   QCOMPARE(fields.block.players[0].colour, before.block.players[0].colour);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -29,13 +30,25 @@ namespace {
 constexpr int kTestWaitMs = 100;
 
 // Answers every modal box as it comes up: the next queued answer, else the
-// box's default (OK); each box's text is kept.
+// box's default (OK); each box's text is kept. The description offered on
+// saving under a new name is answered from `descriptions` (a null string:
+// Keep), else accepted as offered; its label is kept in `offers`.
 struct ModalAnswers {
   QStringList seen;
   QList<QMessageBox::StandardButton> queue;
+  QStringList offers;
+  QStringList descriptions;
   QTimer timer;
   ModalAnswers() {
     QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+        if (!input->isVisible()) return;
+        offers << input->labelText();
+        const QString answer = descriptions.isEmpty() ? input->textValue() : descriptions.takeFirst();
+        if (answer.isNull()) return input->reject();
+        input->setTextValue(answer);
+        return input->accept();
+      }
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
       seen << box->text();
@@ -133,6 +146,9 @@ class ControlsEditorTests : public QObject {
   void calibrateJoysticks();
   void helpWithoutAViewer();
   void windowRendersAndFitsItsContents();
+  void joystickNotConnectedSurvivesLoadAndSave();
+  void loadAsksAboutUnsavedChanges();
+  void saveUnderANewNameOffersANewDescription();
 };
 
 void ControlsEditorTests::loadEditSaveIsReadByTheGame() {
@@ -154,7 +170,7 @@ void ControlsEditorTests::loadEditSaveIsReadByTheGame() {
   dialogs.answers << folder.Path("Configs/Same");
   QVERIFY(SaveControlSet(*e));
   QCOMPARE(dialogs.requests.last().title, QString("Save zarvo Control Set"));
-  QCOMPARE(e->windowTitle(), QString("zarvo Controls - Same"));
+  QCOMPARE(e->windowTitle(), QString("zarvo Controls - Same.Controls"));  // the name the file got
   const std::string same = ReadText(folder.Path("Configs/Same.Controls"));
   QCOMPARE(std::count(same.begin(), same.end(), '\n'), 103);
   QCOMPARE(Fields(same), Fields(ReadText(folder.Path("Configs/Default.Controls"))));
@@ -171,7 +187,8 @@ void ControlsEditorTests::loadEditSaveIsReadByTheGame() {
   QTest::keyClicks(e->txtMouseRadius, "300");
   e->txtDesc->selectAll();
   QTest::keyClicks(e->txtDesc, "Edited set with a long name");  // held to 16 characters
-  QTest::mouseClick(e->block->chkP[3], Qt::LeftButton);
+  // On its box, as a player clicks it: the check box is wider than its box and label.
+  QTest::mouseClick(e->block->chkP[3], Qt::LeftButton, {}, QPoint(8, e->block->chkP[3]->height() / 2));
   const int fire1 = KeyLabelIndex(1, kFnFire1);
   After(*e->block, 40, [&] { QTest::keyClick(e->block->lblCtrl[fire1], Qt::Key_K); });
   QTest::mouseClick(e->block->lblCtrl[fire1], Qt::LeftButton);
@@ -186,7 +203,8 @@ void ControlsEditorTests::loadEditSaveIsReadByTheGame() {
 
   GameReading mine(folder.dir.path(), "Mine.Controls");
   QVERIFY(mine.platform.messageBoxes.empty());
-  QCOMPARE(QString::fromStdString(mine.Players().controlSetName), QString("Edited set with"));
+  // The 16 characters typed, the blank at the end included: the text reads back whole.
+  QCOMPARE(QString::fromStdString(mine.Players().controlSetName), QString("Edited set with "));
   QCOMPARE(mine.Players().playersMask, int16_t(shipped.Players().playersMask | 8));
   QCOMPARE(mine.Players().mouseRadius, 300.0f);
   for (int p = 0; p < kBlockPlayers; ++p) {
@@ -233,7 +251,7 @@ void ControlsEditorTests::saveAppendsTheExtensionAndAsksBeforeReplacing() {
   dialogs.answers << folder.Path("Pads.CONTROLS");
   QVERIFY(SaveControlSet(*e));
   QVERIFY(QFile::exists(folder.Path("Pads.CONTROLS.Controls")));
-  QCOMPARE(e->windowTitle(), QString("zarvo Controls - Pads.CONTROLS"));
+  QCOMPARE(e->windowTitle(), QString("zarvo Controls - Pads.CONTROLS.Controls"));
 
   // The check before saving: a word in Mouse Radius is saved as 1.0.
   e->txtMouseRadius->setText("wide");
@@ -396,8 +414,11 @@ void ControlsEditorTests::windowRendersAndFitsItsContents() {
   QCOMPARE(e->size(), e->sizeHint());
   QCOMPARE(e->minimumSize(), e->maximumSize());
   QDir().mkpath(ZARVO_SHOTS);
+  const QSize size = e->size();
   for (int p = 0; p < kBlockPlayers; ++p) {
     QTest::mouseClick(e->block->tabButton[p], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(e->size(), size);  // player 4's list holds a joystick not connected: the same width
     QImage image = e->grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.width() > 400 && image.height() > 250);
@@ -409,7 +430,91 @@ void ControlsEditorTests::windowRendersAndFitsItsContents() {
   }
   // Every player page has its key names: FourPads binds fire buttons 1 and 2.
   QCOMPARE(e->block->lblCtrl[KeyLabelIndex(3, kFnFire1)]->text(), QString("But 1"));
-  QCOMPARE(e->block->ctrlType[3]->currentText(), QString("Keyboard"));  // joystick 4 is not attached
+  QCOMPARE(e->block->ctrlType[3]->currentText(), QString("Joystick 4 (not connected)"));
+}
+
+// Line 21 of Default.Controls (player 3's controller) names the first joystick;
+// on a machine without one, a load and a save keep it.
+void ControlsEditorTests::joystickNotConnectedSurvivesLoadAndSave() {
+  ScratchProgram folder;
+  DialogAnswers dialogs;
+  ModalAnswers boxes;
+  VirtualJoystickReader none;
+  ControlsWindow w(folder.dir.path(), &none);
+  dialogs.answers << folder.Path("Configs/Default.Controls");
+  LoadControlSet(w);
+  QCOMPARE(w.block->ctrlType[2]->currentText(), QString("Joystick 1 (not connected)"));
+  dialogs.answers << folder.Path("Configs/Kept.Controls");
+  QVERIFY(SaveControlSet(w));
+  const std::vector<std::string> kept = Fields(ReadText(folder.Path("Configs/Kept.Controls")));
+  QCOMPARE(std::stoi(kept[20]), 2);
+  GameReading shipped(folder.dir.path(), "Default.Controls"), saved(folder.dir.path(), "Kept.Controls");
+  for (int p = 0; p < kBlockPlayers; ++p) QCOMPARE(saved.Controls(p), shipped.Controls(p));
+  QVERIFY(boxes.seen.isEmpty());
+}
+
+void ControlsEditorTests::loadAsksAboutUnsavedChanges() {
+  ScratchProgram folder;
+  DialogAnswers dialogs;
+  ModalAnswers boxes;
+  Editor e(folder.dir.path());
+  dialogs.answers << folder.Path("Configs/Default.Controls");
+  LoadControlSet(*e);
+  const QString dead = e->block->txtDead[0]->text();
+  QTest::keyClicks(e->block->txtDead[0], "0");
+  QVERIFY(e->modified);
+  // Cancel: no dialog, the edit stays.
+  boxes.queue << QMessageBox::Cancel;
+  LoadControlSet(*e);
+  QCOMPARE(boxes.seen, QStringList{"Do you want to save the changes to Default.Controls?"});
+  QCOMPARE(dialogs.requests.size(), 1);
+  QVERIFY(e->modified);
+  // Discard: the Load goes on and replaces the edit.
+  boxes.queue << QMessageBox::Discard;
+  dialogs.answers << folder.Path("Configs/Default.Controls");
+  LoadControlSet(*e);
+  QCOMPARE(dialogs.requests.size(), 2);
+  QVERIFY(!e->modified);
+  QCOMPARE(e->block->txtDead[0]->text(), dead);
+}
+
+// The game's menu shows descriptions: a set saved under a new name is offered a
+// new one, so the menu does not show two of one name.
+void ControlsEditorTests::saveUnderANewNameOffersANewDescription() {
+  ScratchProgram folder;
+  DialogAnswers dialogs;
+  ModalAnswers boxes;
+  Editor e(folder.dir.path());
+  dialogs.answers << folder.Path("Configs/Default.Controls");
+  LoadControlSet(*e);
+  const QString shipped = e->txtDesc->text();
+  boxes.descriptions << "MY CONTROLS";
+  dialogs.answers << folder.Path("Configs/Mine");
+  QVERIFY(SaveControlSet(*e));
+  QCOMPARE(boxes.offers.size(), 1);
+  QVERIFY2(boxes.offers[0].contains("Default.Controls") && boxes.offers[0].contains(shipped) &&
+               boxes.offers[0].contains("Mine.Controls"),
+           qPrintable(boxes.offers[0]));
+  QCOMPARE(e->txtDesc->text(), QString("MY CONTROLS"));
+  QCOMPARE(QString::fromStdString(GameReading(folder.dir.path(), "Mine.Controls").Players().controlSetName),
+           QString("MY CONTROLS"));
+  // The same name again, or a description already changed: no offer.
+  boxes.queue << QMessageBox::Yes;  // replace Mine.Controls
+  dialogs.answers << folder.Path("Configs/Mine.Controls");
+  QVERIFY(SaveControlSet(*e));
+  e->txtDesc->setText("Other");
+  dialogs.answers << folder.Path("Configs/Other");
+  QVERIFY(SaveControlSet(*e));
+  QCOMPARE(boxes.offers.size(), 1);
+  // Keep leaves the description as it is.
+  boxes.descriptions << QString();
+  dialogs.answers << folder.Path("Configs/Third");
+  QVERIFY(SaveControlSet(*e));
+  QCOMPARE(boxes.offers.size(), 2);
+  QCOMPARE(QString::fromStdString(GameReading(folder.dir.path(), "Third.Controls").Players().controlSetName),
+           QString("Other"));
+  QCOMPARE(boxes.seen.size(), 1);
+  QVERIFY(boxes.seen[0].contains("Mine.Controls already exists"));
 }
 
 int main(int argc, char** argv) {

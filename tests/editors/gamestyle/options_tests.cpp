@@ -4,6 +4,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -118,6 +122,9 @@ class OptionsTests : public QObject {
   void applyFitsWhatTheGameCouldNotRead();
   void gameReadsWhatTheEditorSaved();
   void everyPageRenders();
+  void saveRefusesWhatTheGameWouldNotRead();
+  void titlesLabelsAndWeaponNames();
+  void windowKeepsItsSizeOnEveryPage();
   void helpShowsOptionsTxtWithoutAViewer();
 };
 
@@ -172,7 +179,7 @@ void OptionsTests::saveCheckTable() {
   ProgramCopy copy;
   Answers a;
   auto w = NewWindow(copy);
-  w->txtMaxRocks->setText("many");  // not tested
+  w->txtMaxRocks->setText("12");
   for (const Case& c : cases) w->txtO[c.box]->setText(c.typed);
   a.fileNames.append(copy.Path("Checked.cfg"));
   QVERIFY(SaveGameStyle(*w));
@@ -181,7 +188,7 @@ void OptionsTests::saveCheckTable() {
     QCOMPARE(w->txtO[c.box]->text(), QString(c.saved));
     QCOMPARE(fields[58 + c.box], QString(c.saved));
   }
-  QCOMPARE(fields.last(), QString("many"));
+  QCOMPARE(fields.last(), QString("12"));
 }
 
 void OptionsTests::saveAppendsTheExtension() {
@@ -198,10 +205,16 @@ void OptionsTests::saveAppendsTheExtension() {
     QVERIFY(SaveGameStyle(*w));
     QVERIFY2(QFileInfo::exists(copy.Path(c.written)), c.written);
     QCOMPARE(w->fileName, copy.Path(c.written));
-    QCOMPARE(w->windowTitle(), QString("zarvo GameStyles - ") + c.chosen);
+    QCOMPARE(w->windowTitle(), QString("zarvo GameStyles - ") + c.written);  // the name the file got
   }
   QCOMPARE(a.requests.last().title, QString("Save zarvo GameStyle"));
   QVERIFY(!QFileInfo::exists(copy.Path("Mine")));
+  // A cancelled Load leaves the file, and the title naming it, as they were.
+  LoadGameStyle(*w);
+  QCOMPARE(a.boxes.last(), QString("Load cancelled, config not loaded."));
+  QCOMPARE(w->fileName, copy.Path("Mine3.CFG.cfg"));
+  QCOMPARE(w->windowTitle(), QString("zarvo GameStyles - Mine3.CFG.cfg"));
+  QCOMPARE(DocumentName(*w), QString("Mine3.CFG.cfg"));
 }
 
 void OptionsTests::overwriteIsAskedAboutTheFinalName() {
@@ -526,10 +539,113 @@ void OptionsTests::everyPageRenders() {
   QTest::mouseClick(w->tabButton[0], Qt::LeftButton);
   w->txtO[18]->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), w->weaponName[0]);  // the weapon's name beside its number
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), w->txtO[19]);
   w->chkO[13]->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), w->txtDesc);
+}
+
+// The check before saving reads every field with the game's own reader: what it
+// would refuse is named and nothing is saved; a description with a comma is
+// saved so that the game and the editor take it back whole.
+void OptionsTests::saveRefusesWhatTheGameWouldNotRead() {
+  ProgramCopy copy;
+  Answers a;
+  auto w = NewWindow(copy);
+  LoadThroughWindow(*w, a, copy, "Configs/Default.cfg");
+  w->txtDesc->setText("\"Odd Style");
+  w->txtO[5]->setText("1e39");       // Turning Rate: a number, but no single-precision one
+  w->txtMaxRocks->setText("lots");
+  a.fileNames.append(copy.Path("Configs/Odd"));
+  QVERIFY(!SaveGameStyle(*w));
+  QCOMPARE(a.requests.size(), 1);    // the Load's dialog only: Save stopped before its own
+  QCOMPARE(a.boxes.size(), 1);
+  for (const char* caption : {"Description: ", "Turning Rate: ", "Max Junk pieces: "})
+    QVERIFY2(a.boxes[0].contains(caption), qPrintable(a.boxes[0]));
+  QVERIFY(!QFileInfo::exists(copy.Path("Configs/Odd.cfg")));
+
+  w->txtDesc->setText("Odd, Style");
+  w->txtO[5]->setText("0.004");
+  w->txtO[27]->setText("40000");     // Lap Multiplier: the game reads a 16-bit integer
+  w->txtMaxRocks->setText("12");
+  QVERIFY(SaveGameStyle(*w));
+  QCOMPARE(w->txtO[27]->text(), QString("32000"));
+  QCOMPARE(w->windowTitle(), QString("zarvo GameStyles - Odd.cfg"));
+
+  auto platform = std::make_unique<HeadlessPlatform>();
+  std::string error;
+  platform->Open(PlatformOptions{}, error);
+  auto game = std::make_unique<GameWindow>();
+  game->platform = platform.get();
+  game->programFolder = copy.dir.path().toStdString();
+  ListGameStyles(*game, "Odd.cfg");
+  ReadGameStyle(*game);
+  QCOMPARE(game->settings.style.styleName, std::string("Odd, Style"));
+  QCOMPARE(int(game->settings.style.lapMultiplier), 32000);
+  QCOMPARE(int(game->settings.style.maxJunk), 12);
+  LoadThroughWindow(*w, a, copy, "Configs/Odd.cfg");
+  QCOMPARE(w->txtDesc->text(), QString("Odd, Style"));
+  QCOMPARE(w->txtO[11]->text(), QString::fromStdString(game->settings.style.gravityFile));
+  QCOMPARE(a.boxes.size(), 1);
+}
+
+void OptionsTests::titlesLabelsAndWeaponNames() {
+  ProgramCopy copy;
+  Answers a;
+  auto w = NewWindow(copy);
+  // Frame titles show their ampersand, and none of them underlines a shortcut.
+  const char* titles[kStylePages] = {"Player Ships",      "Game Physics",   "Multiplay/Teamplay",
+                                     "Speed & Timing",    "Pickups",        "Racing/Rally Mode",
+                                     "Enemy/AI ships",    "Junk & Game Levels", "Screen and Appearance"};
+  for (int page = 0; page < kStylePages; ++page) {
+    auto* frame = w->picture1[page]->findChild<QGroupBox*>();
+    QVERIFY(frame);
+    QVERIFY2(QKeySequence::mnemonic(frame->title()).isEmpty(), qPrintable(frame->title()));
+    QCOMPARE(QString(frame->title()).replace("&&", "&"), QString(titles[page]));
+  }
+  // Labels keep their words apart.
+  const std::pair<int, const char*> labels[] = {
+      {0, "Normal Time scale"}, {1, "Slowmo Time scale"}, {2, "Frame Time Limit"}};
+  for (const auto& [box, caption] : labels) {
+    QLabel* label = nullptr;
+    for (QLabel* candidate : w->findChildren<QLabel*>())
+      if (candidate->buddy() == w->txtO[box]) label = candidate;
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString(caption));
+  }
+  QVERIFY(w->chkO[4]->toolTip().contains("outlines"));
+  // The starting weapons and item are named from WeaponList.txt; the file keeps the numbers.
+  w->txtO[18]->setText("0");
+  w->txtO[19]->setText("1");
+  w->txtO[20]->setText("77");
+  QCOMPARE(w->weaponName[0]->currentText(), QString("Blaster"));
+  QCOMPARE(w->weaponName[1]->currentText(), QString("Burst Cannon"));
+  QCOMPARE(w->weaponName[2]->currentIndex(), -1);  // no such entry: the number alone
+  const int invulnerable = w->weaponName[2]->findText("Invulnerable");
+  QVERIFY(invulnerable >= 0);
+  w->weaponName[2]->setCurrentIndex(invulnerable);
+  emit w->weaponName[2]->activated(invulnerable);
+  QCOMPARE(w->txtO[20]->text(), QString("2"));
+  QVERIFY(w->modified);
+  a.fileNames.append(copy.Path("Named.cfg"));
+  QVERIFY(SaveGameStyle(*w));
+  const QStringList fields = FieldsOf(copy.Read("Named.cfg"));
+  QCOMPARE(fields.mid(76, 3), (QStringList{"0", "1", "2"}));
+}
+
+void OptionsTests::windowKeepsItsSizeOnEveryPage() {
+  ProgramCopy copy;
+  Answers a;
+  auto w = NewWindow(copy);
+  QCoreApplication::processEvents();
+  const QSize size = w->size();
+  for (int page = 0; page < kStylePages; ++page) {
+    QTest::mouseClick(w->tabButton[page], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->size(), size);
+  }
 }
 
 void OptionsTests::helpShowsOptionsTxtWithoutAViewer() {
