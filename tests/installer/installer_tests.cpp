@@ -906,6 +906,7 @@ void InstallerTests::folderListOpensAtThePreselectedFolder() {
   ScriptedSetup script;
   InstallWizard wizard(script.Make(source));
   wizard.show();
+  QTest::qWait(1500);  // the player reads the first pages while the folders are read
   Button(wizard, "cmdNext")->click();
   Button(wizard, "cmdNext")->click();
   auto* tree = wizard.findChild<QTreeView*>("Dir1");
