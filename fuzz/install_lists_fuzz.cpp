@@ -25,5 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ListEntryRefusal(path).empty()) std::abort();
   for (const std::string& path : manifest.folders)
     if (path != "." && !ListEntryRefusal(path).empty()) std::abort();
+  // Menu entries are absolute and never climb with "..".
+  for (const std::string& path : manifest.menuEntries)
+    if (path.empty() || path[0] != '/' || (path + "/").find("/../") != std::string::npos) std::abort();
   return 0;
 }

@@ -36,6 +36,7 @@ QString MakeFolders(const QString& root, const std::string& relative, ManifestWr
     if (end == std::string::npos) end = relative.size();
     prefix = relative.substr(0, end);
     QString path = root + "/" + Q(prefix);
+    if (QFileInfo(path).isSymLink()) return "it is a symbolic link; zarvo never writes through a link in its folder";
     if (!QFileInfo(path).isDir()) {
       if (!QDir().mkdir(path)) {
         QString why = QFileInfo::exists(path) ? "a file of that name is in the way" : QString::fromLocal8Bit(std::strerror(errno));
@@ -55,6 +56,32 @@ std::string ParentOf(const std::string& relative) {
 
 }  // namespace
 
+QString LinkOnPath(const QString& root, const QString& relative) {
+  const QStringList parts = relative.split('/', Qt::SkipEmptyParts);
+  QString prefix;
+  for (const QString& part : parts) {
+    prefix += (prefix.isEmpty() ? "" : "/") + part;
+    QFileInfo info(root + "/" + prefix);
+    if (info.isSymLink()) return prefix + " (a link to " + info.symLinkTarget() + ")";
+    if (!info.exists()) break;  // nothing further down exists yet
+  }
+  return "";
+}
+
+QStringList LinksInInstallFolder(const QString& installFolder, const std::vector<std::string>& folders,
+                                 const std::vector<std::string>& files) {
+  QStringList links;
+  auto look = [&](const QString& relative) {
+    QString link = LinkOnPath(installFolder, relative);
+    if (!link.isEmpty() && !links.contains(link)) links << link;
+  };
+  look("zarvoInstaller");
+  look(kManifestName);
+  for (const std::string& folder : folders) look(Q(folder));
+  for (const std::string& file : files) look(Q(file));
+  return links;
+}
+
 QString FileSha256(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return "";
@@ -71,8 +98,9 @@ bool CopyFileReplacing(const QString& source, const QString& target, QString& re
     return false;
   }
   QString temporary = target + ".zarvo-new";
+  QFile::remove(temporary);  // a leftover, or a link planted there, goes; the new file is made afresh
   QFile out(temporary);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
     reason = "it cannot be written: " + out.errorString();
     return false;
   }
@@ -145,8 +173,10 @@ CopyResult CopyGameFiles(const QString& setupFolder, const QString& installFolde
     }
   }
 
+  auto stopRequested = [&] { return observer.stopRequested && observer.stopRequested(); };
   for (const std::string& folder : folders) {
     QString path = installFolder + "/" + Q(folder);
+    if (stopRequested()) return stop(path);
     if (!WithRetry(observer, path, [&] { return MakeFolders(installFolder, folder, record); })) return stop(path);
     if (observer.folderDone) observer.folderDone(Q(folder));
   }
@@ -157,9 +187,11 @@ CopyResult CopyGameFiles(const QString& setupFolder, const QString& installFolde
     if (observer.fileStarting) observer.fileStarting(k, n, Q(entry));
     const QString source = setupFolder + "/" + Q(entry);
     const QString target = installFolder + "/" + Q(entry);
+    if (stopRequested()) return stop(target);
     bool ok = WithRetry(observer, target, [&]() -> QString {
       QString reason = MakeFolders(installFolder, ParentOf(entry), record);
       if (!reason.isEmpty()) return reason;
+      if (QFileInfo(target).isSymLink()) return "it is a symbolic link; zarvo never writes through a link in its folder";
       if (IsGameWrittenName(entry)) {
         if (!QFileInfo::exists(target)) {
           if (!CopyFileReplacing(source, target, reason)) return reason;

@@ -14,6 +14,8 @@ struct CopyObserver {
   // A step failed: the file or folder and the reason. True tries the step again,
   // false stops the install where it is.
   std::function<bool(const QString& path, const QString& reason)> retry;
+  // Asked before each folder and file: true stops the install there (the player cancelled).
+  std::function<bool()> stopRequested;
 };
 
 struct CopyResult {
@@ -34,8 +36,19 @@ CopyResult CopyGameFiles(const QString& setupFolder, const QString& installFolde
                          const std::vector<std::string>& folders, const std::vector<std::string>& files,
                          const QString& installerProgram, CopyObserver& observer);
 
+// The first level of relative below root that is a symbolic link, as
+// "relative-part (a link to target)", or "" when there is none.
+QString LinkOnPath(const QString& root, const QString& relative);
+
+// Every symbolic link the install would write through or into: on the path of
+// each folder and file entry below installFolder, and the installer's own copy
+// and install record. Empty when there is none.
+QStringList LinksInInstallFolder(const QString& installFolder, const std::vector<std::string>& folders,
+                                 const std::vector<std::string>& files);
+
 // Writes source to a temporary name beside target (same permissions), flushes it
-// to disk and renames it over target; no half-written target is ever left. On
+// to disk and renames it over target; no half-written target is ever left. A
+// link left under the temporary name is removed, never written through. On
 // failure reason says why and the temporary file is gone.
 bool CopyFileReplacing(const QString& source, const QString& target, QString& reason);
 

@@ -43,7 +43,7 @@ std::string ListEntryRefusal(const std::string& entry) {
   return "";
 }
 
-std::vector<std::string> ReadInstallList(FieldReader& reader) {
+std::vector<std::string> ReadInstallList(FieldReader& reader, const ListEntryCheck& check) {
   std::vector<std::string> entries;
   while (!AtEndOfFields(reader)) {
     std::string entry = NormaliseListEntry(ReadStringField(reader));
@@ -53,12 +53,17 @@ std::vector<std::string> ReadInstallList(FieldReader& reader) {
       ThrowDataError(kErrorPathAccess, reader.path, reader.fieldNumber,
                      "the entry \"" + entry + "\" " + refusal +
                          "; the list may only name paths inside the install folder");
+    if (check) {
+      refusal = check(entry);
+      if (!refusal.empty())
+        ThrowDataError(kErrorPathAccess, reader.path, reader.fieldNumber, "the entry \"" + entry + "\" " + refusal);
+    }
     entries.push_back(entry);
   }
   return entries;
 }
 
-std::vector<std::string> ReadInstallListFile(const std::string& path) {
+std::vector<std::string> ReadInstallListFile(const std::string& path, const ListEntryCheck& check) {
   FieldReader reader = OpenFieldFile(path);
-  return ReadInstallList(reader);
+  return ReadInstallList(reader, check);
 }

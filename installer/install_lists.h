@@ -3,6 +3,7 @@
 // install folder and must stay inside it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ std::string ListEntryRefusal(const std::string& entry);
 
 // Reads every entry of a list with the field reader, normalised, skipping empty
 // fields. Throws DataError naming the list and the field when an entry is refused,
-// so a bad list stops the install before anything is copied.
-std::vector<std::string> ReadInstallList(FieldReader& reader);
-std::vector<std::string> ReadInstallListFile(const std::string& path);  // DataError 53 when missing
+// so a bad list stops the install before anything is copied. check, when given,
+// may refuse an entry too: it returns why (after the entry's name) or "".
+using ListEntryCheck = std::function<std::string(const std::string& entry)>;
+std::vector<std::string> ReadInstallList(FieldReader& reader, const ListEntryCheck& check = {});
+// DataError 53 when missing.
+std::vector<std::string> ReadInstallListFile(const std::string& path, const ListEntryCheck& check = {});

@@ -14,14 +14,22 @@ bool SafeRelative(const std::string& path) {
   return !path.empty() && (path == "." || ListEntryRefusal(path).empty());
 }
 
-// Only files named like the ones the installer writes into the menu folders.
-bool ZarvoMenuFile(const std::string& path) {
-  if (path.empty() || path[0] != '/' || path.find("/../") != std::string::npos) return false;
-  std::string name = path.substr(path.rfind('/') + 1);
-  auto endsWith = [&](const std::string& tail) {
-    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-  };
-  return name.rfind("zarvo", 0) == 0 && (endsWith(".desktop") || endsWith(".directory") || endsWith(".menu"));
+// A menu entry is kept as an absolute path without "." or ".." levels; whether
+// the uninstaller may remove it is its own decision (only zarvo's files in the
+// menu folders).
+bool PlainAbsolute(const std::string& path) {
+  if (path.empty() || path[0] != '/') return false;
+  size_t start = 1;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  for (unsigned char c : path)
+    if (c < 32) return false;
+  return true;
 }
 
 std::string Lower(std::string s) {
@@ -61,7 +69,7 @@ InstallManifest ParseManifest(const std::string& text) {
         if (SafeRelative(rest)) m.folders.insert(rest);
         break;
       case 'M':
-        if (ZarvoMenuFile(rest)) m.menuEntries.insert(rest);
+        if (PlainAbsolute(rest)) m.menuEntries.insert(rest);
         break;
       default:
         break;

@@ -20,7 +20,8 @@ struct InstallManifest {
 
 // Line kinds: "F <sha256> <path>", "W <path>", "D <path>", "M <absolute path>".
 // Later F lines for a path replace earlier ones. Relative paths that would leave
-// the folder, and menu entries that are not zarvo's, are ignored.
+// the folder are ignored; menu entries are kept when they are absolute paths
+// without "." or ".." levels (the uninstaller checks where they lie).
 InstallManifest ParseManifest(const std::string& text);
 std::string ManifestText(const InstallManifest& manifest);
 

@@ -5,23 +5,25 @@
 #include <QMessageBox>
 #include <QProcess>
 
-// Until the project has a public home page, the installed manual stands in for it.
-constexpr const char* kHomePageAddress = "_manual/zarvo.html";
+#include "installer/runtime_check.h"
 
-QUrl HomePageAddress(const QString& installFolder) {
-  QUrl address(kHomePageAddress);
-  if (address.isRelative()) return QUrl::fromLocalFile(installFolder + "/" + kHomePageAddress);
-  return address;
-}
+// The build sets the address (CMake's ZARVO_HOME_PAGE); empty while the project has none.
+#ifndef ZARVO_HOME_PAGE
+#define ZARVO_HOME_PAGE ""
+#endif
+
+QString BuiltInHomePage() { return QString(ZARVO_HOME_PAGE).trimmed(); }
 
 InstallerSetup DesktopInstallerSetup(const QString& sourceFolder, const QString& installerProgram) {
   InstallerSetup setup;
   setup.sourceFolder = sourceFolder;
   setup.installerProgram = installerProgram;
-  setup.openAddress = [](const QUrl& address) { QDesktopServices::openUrl(address); };
+  setup.homePage = BuiltInHomePage();
+  setup.openAddress = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
   setup.startProgram = [](const QString& program, const QStringList& arguments, const QString& workFolder) {
-    QProcess::startDetached(program, arguments, workFolder);
+    return QProcess::startDetached(program, arguments, workFolder);
   };
+  setup.missingLibraries = MissingRuntimeLibraries;
   setup.askYesNo = [](QWidget* parent, const QString& text) {
     return QMessageBox::question(parent, "zarvo Installation", text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
@@ -30,8 +32,6 @@ InstallerSetup DesktopInstallerSetup(const QString& sourceFolder, const QString&
     return QMessageBox::warning(parent, "zarvo Installation", text, QMessageBox::Retry | QMessageBox::Cancel,
                                 QMessageBox::Retry) == QMessageBox::Retry;
   };
-  setup.tell = [](QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, "zarvo Installation", text);
-  };
+  setup.warn = [](QWidget* parent, const QString& text) { QMessageBox::warning(parent, "zarvo Installation", text); };
   return setup;
 }

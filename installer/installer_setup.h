@@ -12,21 +12,25 @@ class QWidget;
 struct InstallerSetup {
   QString sourceFolder;      // the distribution folder: DirList.txt, zarvoFileList.txt, zarvoSetup/, LICENSE
   QString installerProgram;  // copied into the install folder for uninstalling; empty for none
-  // The desktop's "open" action.
-  std::function<void(const QUrl& address)> openAddress;
-  // Starts a program as a process of its own, with a working folder.
-  std::function<void(const QString& program, const QStringList& arguments, const QString& workFolder)> startProgram;
+  // The project's web site; empty while there is none (the manual is offered instead).
+  QString homePage;
+  // The desktop's "open" action; false when nothing could open the address.
+  std::function<bool(const QUrl& address)> openAddress;
+  // Starts a program as a process of its own, with a working folder; false when it did not start.
+  std::function<bool(const QString& program, const QStringList& arguments, const QString& workFolder)> startProgram;
+  // The runtime libraries this system lacks, as the requirements page names them.
+  std::function<QStringList()> missingLibraries;
   // Yes/No question; true for Yes.
   std::function<bool(QWidget* parent, const QString& text)> askYesNo;
   // A failed step: Retry (true) or Cancel (false).
   std::function<bool(QWidget* parent, const QString& text)> askRetry;
-  // A message with OK.
-  std::function<void(QWidget* parent, const QString& text)> tell;
+  // Something went wrong or was refused: a warning with OK.
+  std::function<void(QWidget* parent, const QString& text)> warn;
 };
 
-// The real operations: QDesktopServices, QProcess::startDetached and message boxes.
-InstallerSetup DesktopInstallerSetup(const QString& sourceFolder, const QString& installerProgram);
+// The web site's address set when the installer was built ("" for none).
+QString BuiltInHomePage();
 
-// The web site's address: an absolute address is used as it is, a relative one
-// names a file of the install folder.
-QUrl HomePageAddress(const QString& installFolder);
+// The real operations: QDesktopServices, QProcess::startDetached, the library
+// check and message boxes; the home page is the built-in one.
+InstallerSetup DesktopInstallerSetup(const QString& sourceFolder, const QString& installerProgram);

@@ -51,7 +51,7 @@ int RunUninstaller(const QCommandLineParser& options) {
   std::printf("%s\n", qPrintable(text));
   if (!options.isSet("keep-scores") && !options.isSet("remove-scores"))
     QMessageBox::information(nullptr, "Uninstall zarvo", text);
-  return report.refused || !report.failures.isEmpty() ? 1 : 0;
+  return report.refused || !report.failures.isEmpty() || !report.refusedMenuEntries.isEmpty() ? 1 : 0;
 }
 
 }  // namespace

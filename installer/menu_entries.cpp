@@ -76,15 +76,16 @@ QString ExecArgument(const QString& argument) {
 QList<MenuShortcut> ShortcutsFor(const QString& installFolder, const QString& homePage) {
   const QString manual = QUrl::fromLocalFile(installFolder + "/_manual/zarvo.html").toString(QUrl::FullyEncoded);
   const QString icon = QFileInfo::exists(installFolder + "/zarvo.png") ? installFolder + "/zarvo.png" : "";
-  return {
+  QList<MenuShortcut> shortcuts = {
       {"zarvo-play.desktop", "Play zarvo", {installFolder + "/zarvo_V1"}, installFolder, icon},
       {"zarvo-controls.desktop", "Setup Controllers", {installFolder + "/zarvoControls"}, installFolder, icon},
       {"zarvo-options.desktop", "zarvo Options", {installFolder + "/zarvoOptions"}, installFolder, icon},
-      {"zarvo-website.desktop", "zarvo Website", {"xdg-open", homePage}, "", icon},
-      {"zarvo-manual.desktop", "zarvo Manual", {"xdg-open", manual}, "", icon},
-      {"zarvo-uninstall.desktop", "Uninstall zarvo",
-       {installFolder + "/zarvoInstaller", "--uninstall", "--folder", installFolder}, installFolder, icon},
   };
+  if (!homePage.isEmpty()) shortcuts.append({"zarvo-website.desktop", "zarvo Website", {"xdg-open", homePage}, "", icon});
+  shortcuts.append({"zarvo-manual.desktop", "zarvo Manual", {"xdg-open", manual}, "", icon});
+  shortcuts.append({"zarvo-uninstall.desktop", "Uninstall zarvo",
+                    {installFolder + "/zarvoInstaller", "--uninstall", "--folder", installFolder}, installFolder, icon});
+  return shortcuts;
 }
 
 QString DesktopEntryText(const MenuShortcut& s) {

@@ -24,7 +24,8 @@ QString MergedMenusFolder();
 // the quoting and escaping rules of desktop entries ('%' doubled, '\\' escaped twice).
 QString ExecArgument(const QString& argument);
 
-// The six shortcuts of an install folder; homePage is the web site's address.
+// The shortcuts of an install folder: the game, the two editors, the manual and
+// the uninstaller, and the web site when homePage (its address) is not empty.
 QList<MenuShortcut> ShortcutsFor(const QString& installFolder, const QString& homePage);
 QString DesktopEntryText(const MenuShortcut& shortcut);
 QString DirectoryEntryText();

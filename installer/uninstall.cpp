@@ -10,6 +10,7 @@
 #include "common/atomic_file.h"
 #include "installer/install_copy.h"
 #include "installer/install_manifest.h"
+#include "installer/menu_entries.h"
 
 namespace {
 
@@ -30,7 +31,50 @@ int Depth(const std::string& relative) {
   return relative == "." ? 0 : 1 + static_cast<int>(std::count(relative.begin(), relative.end(), '/'));
 }
 
+// Both the folder as written and as its links resolve, so a menu folder reached
+// through a link still counts as itself.
+bool SameFolder(const QString& a, const QString& b) {
+  if (QDir::cleanPath(a) == QDir::cleanPath(b)) return true;
+  QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+  return !ca.isEmpty() && ca == cb;
+}
+
+// The settings record loses the install's path; an empty record file (and its
+// folder, when empty) goes too.
+void ForgetInstallPath(const QString& root) {
+  QString file;
+  bool empty = false;
+  {
+    QSettings settings("zarvo", "zarvo");
+    if (QFileInfo(settings.value("Install/Path").toString()).canonicalFilePath() == root) settings.remove("Install");
+    settings.sync();
+    empty = settings.allKeys().isEmpty() && settings.status() == QSettings::NoError;
+    file = settings.fileName();
+  }
+  if (empty && QFileInfo(file).isFile() && !QFileInfo(file).isSymLink()) {
+    QFile::remove(file);
+    QDir().rmdir(QFileInfo(file).absolutePath());  // only when nothing else is in it
+  }
+}
+
 }  // namespace
+
+QString MenuEntryRefusal(const QString& path) {
+  const QFileInfo info(path);
+  const QString name = info.fileName();
+  struct Place {
+    QString folder, ending;
+  } const places[] = {{ApplicationsFolder(), ".desktop"},
+                      {DesktopDirectoriesFolder(), ".directory"},
+                      {MergedMenusFolder(), ".menu"}};
+  for (const Place& place : places) {
+    if (!SameFolder(info.absolutePath(), place.folder)) continue;
+    if (name.startsWith("zarvo") && name.endsWith(place.ending))
+      return "";
+    return "not named like a zarvo " + place.ending.mid(1) + " file";
+  }
+  return "not in a menu folder";
+}
 
 QString UninstallRefusal(const QString& folder) {
   QFileInfo info(folder);
@@ -71,12 +115,19 @@ UninstallReport Uninstall(const QString& folder, bool keepPlayerFiles) {
     else report.failures << shown + ": cannot be removed";
   };
 
+  // Menu entries only from the menu folders the install writes to; a record that
+  // names any other file does not get it removed.
   for (const std::string& entry : manifest.menuEntries) {
     QString path = QString::fromStdString(entry);
-    if (QFileInfo::exists(path) && QFile::remove(path)) ++report.menuEntriesRemoved;
+    QString refusal = MenuEntryRefusal(path);
+    if (!refusal.isEmpty()) {
+      report.refusedMenuEntries << path + " (" + refusal + ")";
+      continue;
+    }
+    if ((QFileInfo::exists(path) || QFileInfo(path).isSymLink()) && !QFileInfo(path).isDir() && QFile::remove(path))
+      ++report.menuEntriesRemoved;
   }
-  QSettings settings("zarvo", "zarvo");
-  if (QFileInfo(settings.value("Install/Path").toString()).canonicalFilePath() == root) settings.remove("Install");
+  ForgetInstallPath(root);
 
   for (const auto& [entry, sha] : manifest.shipped) {
     QString relative = QString::fromStdString(entry);
@@ -145,5 +196,8 @@ QString UninstallReportText(const QString& folder, const UninstallReport& report
   if (!report.leftFolders.isEmpty())
     text += "\nLeft because they still hold files: " + report.leftFolders.join(", ") + ".";
   if (!report.failures.isEmpty()) text += "\nCould not be removed: " + report.failures.join(", ") + ".";
+  if (!report.refusedMenuEntries.isEmpty())
+    text += "\nLeft alone, named as menu entries in the install record but not zarvo's menu files: " +
+            report.refusedMenuEntries.join(", ") + ".";
   return text;
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -11,7 +12,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QFormLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +24,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <tuple>
 
 #include "common/data_error.h"
 #include "installer/install_copy.h"
@@ -35,17 +39,32 @@ const char* const kPageMessages[9] = {
     "Please read the software license and terms of use before continuing. You must agree with these terms "
     "before continuing with installation.",
     "Select the location where zarvo will be installed.",
-    nullptr,  // page 3 keeps the message of page 2
+    "Ready to install zarvo. Check what goes where, then choose Install; Back changes the folder.",
     "Installing zarvo game components...",
     "Creating shortcuts on the start menu...",
     nullptr,  // page 6 says what this system lacks
     "Installation complete! Would you like to visit the official zarvo homepage?",
     "Would you like to play zarvo now?",
 };
+const char* const kManualPageMessage = "Installation complete! Would you like to read the zarvo manual?";
 
 namespace {
 
 void Repaint() { QCoreApplication::processEvents(); }
+
+// A path under the home folder as "~/...", for the summary.
+QString Short(const QString& path) {
+  const QString home = QDir::homePath();
+  return path.startsWith(home + "/") ? "~" + path.mid(home.size()) : path;
+}
+
+QString Count(qint64 n, const QString& thing) { return QString::number(n) + " " + thing + (n == 1 ? "" : "s"); }
+
+// Is folder the path itself or one of the folders above it?
+bool IsAtOrAbove(const QString& folder, const QString& path) {
+  if (folder == path) return true;
+  return path.startsWith(folder.endsWith('/') ? folder : folder + "/");
+}
 
 QString LicenceText(const QString& source) {
   for (const QString& path : {source + "/LICENSE", source + "/zarvoSetup/LICENSE"}) {
@@ -77,9 +96,15 @@ InstallWizard::InstallWizard(InstallerSetup setup, QWidget* owner)
   folders_->setRootPath(drive);
   Dir1->setRootIndex(folders_->index(drive));
   connect(Drive1, &QComboBox::currentIndexChanged, this, &InstallWizard::DriveChanged);
+  // The folder list fills as its folders are read: it turns to the preselected
+  // folder again each time one of the folders above it has been read.
+  connect(folders_, &QFileSystemModel::directoryLoaded, this, &InstallWizard::RevealFolder);
+  preselected_ = shown;
   SelectFolder(shown);
   InstDir->setText(start + "/zarvo");  // created by the install when it does not exist yet
-  missingLibraries_ = MissingRuntimeLibraries();
+  missingLibraries_ = setup_.missingLibraries ? setup_.missingLibraries() : MissingRuntimeLibraries();
+  chkDX->setChecked(!missingLibraries_.isEmpty());  // the requirements are offered when something is missing
+  if (setup_.homePage.isEmpty()) chkVisitzarvo->setText("Yes, please show me the zarvo manual.");
   GoToPage(0);
 }
 
@@ -126,6 +151,22 @@ void InstallWizard::BuildControls() {
   InstDir->setReadOnly(true);
   layout->addWidget(InstDir);
 
+  fraSummary = new QGroupBox("Ready to Install", this);
+  fraSummary->setObjectName("fraSummary");
+  auto* summary = new QFormLayout(fraSummary);
+  summary->setRowWrapPolicy(QFormLayout::DontWrapRows);
+  for (auto [label, name, field] : {std::tuple{"Folder:", "lblSumFolder", &lblSumFolder},
+                                    std::tuple{"Size:", "lblSumSize", &lblSumSize},
+                                    std::tuple{"Menu entries:", "lblSumMenu", &lblSumMenu},
+                                    std::tuple{"Settings record:", "lblSumRecord", &lblSumRecord}}) {
+    *field = new QLabel(fraSummary);
+    (*field)->setObjectName(name);
+    (*field)->setWordWrap(true);
+    (*field)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary->addRow(label, *field);
+  }
+  layout->addWidget(fraSummary, 1);
+
   fraCopying = new QGroupBox("Copying zarvo Files", this);
   fraCopying->setObjectName("fraCopying");
   auto* copying = new QVBoxLayout(fraCopying);
@@ -147,7 +188,7 @@ void InstallWizard::BuildControls() {
   chkVisitzarvo->setObjectName("chkVisitzarvo");
   chkLaunchzarvo = new QCheckBox("Yes, please launch zarvo now.", this);
   chkLaunchzarvo->setObjectName("chkLaunchzarvo");
-  for (QCheckBox* box : {chkDX, chkVisitzarvo, chkLaunchzarvo}) {
+  for (QCheckBox* box : {chkDX, chkVisitzarvo, chkLaunchzarvo}) {  // chkDX is set once the libraries are known
     box->setChecked(true);
     layout->addWidget(box);
   }
@@ -192,6 +233,12 @@ void InstallWizard::SelectFolder(const QString& folder) {
   }
 }
 
+void InstallWizard::RevealFolder(const QString& loaded) {
+  if (!IsAtOrAbove(loaded, preselected_)) return;
+  QModelIndex index = folders_->index(preselected_);
+  if (index.isValid() && Dir1->currentIndex() == index) Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
 void InstallWizard::DriveChanged(int index) {
   QString drive = Drive1->itemText(index);
   folders_->setRootPath(drive);
@@ -201,30 +248,34 @@ void InstallWizard::DriveChanged(int index) {
 
 void InstallWizard::ShowPage(int page) {
   for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, InstDir, chkDX, chkVisitzarvo, chkLaunchzarvo,
-                                                    fraLicense, lblzarvo, fraCopying})
+                                                    fraLicense, lblzarvo, fraCopying, fraSummary})
     w->hide();
   if (kPageMessages[page]) Label1->setText(kPageMessages[page]);
   if (page == 6) Label1->setText(RuntimePageMessage(missingLibraries_));
+  if (page == 7 && setup_.homePage.isEmpty()) Label1->setText(kManualPageMessage);
   const bool working = page == 4 || page == 5;
   cmdNext->setEnabled(!working);
-  cmdBack->setEnabled(page == 1 || page == 2);
-  cmdCancel->setEnabled(!working);
-  cmdNext->setText(page == 8 ? "Finish" : "Next ->");
+  cmdBack->setEnabled(page >= 1 && page <= 3);
+  cmdCancel->setEnabled(page != 5);  // the copy on page 4 can be cancelled; the menu entries take no time
+  cmdNext->setText(page == 8 ? "Finish" : page == 3 ? "Install" : "Next ->");
   switch (page) {
     case 1: fraLicense->show(); break;
     case 2: Drive1->show(); Dir1->show(); InstDir->show(); break;
+    case 3: fraSummary->show(); break;
     case 6: lblzarvo->show(); chkDX->show(); break;
     case 7:
       if (chkDX->isChecked()) {
         QUrl requirements = QUrl::fromLocalFile(installFolder() + "/_manual/zarvo.html");
         requirements.setFragment("requirements");
-        setup_.openAddress(requirements);
+        Open(requirements);
       }
       lblzarvo->show();
       chkVisitzarvo->show();
       break;
     case 8:
-      if (chkVisitzarvo->isChecked()) setup_.openAddress(HomePageAddress(installFolder()));
+      if (chkVisitzarvo->isChecked())
+        Open(setup_.homePage.isEmpty() ? QUrl::fromLocalFile(installFolder() + "/_manual/zarvo.html")
+                                       : QUrl(setup_.homePage));
       lblzarvo->show();
       chkLaunchzarvo->show();
       break;
@@ -232,13 +283,14 @@ void InstallWizard::ShowPage(int page) {
   }
 }
 
-// Pages 3, 4 and 5 do their work and move on by themselves.
+// The summary page checks the lists and the folder first; pages 4 and 5 do
+// their work and move on by themselves.
 void InstallWizard::GoToPage(int page) {
+  if (page == 3 && !CheckInstall()) return;
   page_ = page;
   ShowPage(page);
   if (page == 3) {
-    Repaint();
-    GoToPage(4);
+    ShowSummary();
   } else if (page == 4) {
     if (RunInstallSteps()) GoToPage(5);
   } else if (page == 5) {
@@ -248,19 +300,89 @@ void InstallWizard::GoToPage(int page) {
   }
 }
 
-bool InstallWizard::RunInstallSteps() {
-  const QString folder = installFolder();
-  std::vector<std::string> folderList, fileList;
+// Reads both lists (no entry may leave the install folder or come through a
+// link in zarvoSetup/) and looks for links in the install folder. A bad list
+// ends the wizard; a link in the folder sends the player back to choose again.
+bool InstallWizard::CheckInstall() {
+  const QString setupFolder = setup_.sourceFolder + "/zarvoSetup";
+  auto throughNoLink = [&](const std::string& entry) -> std::string {
+    QString link = LinkOnPath(setupFolder, QString::fromStdString(entry));
+    if (link.isEmpty()) return "";
+    return ("comes through a symbolic link in zarvoSetup/, " + link +
+            "; the distribution must hold the files themselves")
+        .toStdString();
+  };
   try {
-    folderList = ReadInstallListFile(QFile::encodeName(setup_.sourceFolder + "/DirList.txt").toStdString());
-    fileList = ReadInstallListFile(QFile::encodeName(setup_.sourceFolder + "/zarvoFileList.txt").toStdString());
+    folderList_ = ReadInstallListFile(QFile::encodeName(setup_.sourceFolder + "/DirList.txt").toStdString(), throughNoLink);
+    fileList_ = ReadInstallListFile(QFile::encodeName(setup_.sourceFolder + "/zarvoFileList.txt").toStdString(), throughNoLink);
   } catch (const DataError& e) {
     stopReport_ = QString::fromStdString(e.what()) + "\nNothing was installed.";
     std::fprintf(stderr, "zarvoInstaller: %s\n", qPrintable(stopReport_));
-    setup_.tell(this, stopReport_);
+    setup_.warn(this, stopReport_);
     QDialog::reject();
     return false;
   }
+  const QStringList links = LinksInInstallFolder(installFolder(), folderList_, fileList_);
+  if (!links.isEmpty()) {
+    stopReport_ = "zarvo was not installed into \"" + installFolder() +
+                  "\": zarvo never writes through a symbolic link in its folder, and this one holds " +
+                  links.join(", ") + ".\nRemove the link or choose another folder.";
+    std::fprintf(stderr, "zarvoInstaller: %s\n", qPrintable(stopReport_));
+    setup_.warn(this, stopReport_);
+    if (page_ != 2) GoToPage(2);
+    return false;
+  }
+  return true;
+}
+
+// What the install will do: the folder, what is copied and how much room it
+// takes, the menu entries and the settings record.
+void InstallWizard::ShowSummary() {
+  const QString folder = installFolder();
+  const QString setupFolder = setup_.sourceFolder + "/zarvoSetup";
+  qint64 bytes = 0;
+  int files = 0;
+  for (const std::string& entry : fileList_) {
+    bytes += QFileInfo(setupFolder + "/" + QString::fromStdString(entry)).size();
+    ++files;
+  }
+  if (!setup_.installerProgram.isEmpty()) {
+    bytes += QFileInfo(setup_.installerProgram).size();
+    ++files;
+  }
+  QString state;
+  if (QFileInfo::exists(folder + "/" + kManifestName))
+    state = "zarvo is installed there already: your settings, high scores and the files you changed stay as they are.";
+  else if (QFileInfo(folder).isDir())
+    state = "The folder exists: files in it that zarvo did not put there stay as they are.";
+  else
+    state = "A new folder.";
+  lblSumFolder->setText(folder + "\n" + state);
+
+  QString existing = folder;  // the free room of the volume the folder will be on
+  while (!QFileInfo(existing).isDir() && QFileInfo(existing).absolutePath() != existing)
+    existing = QFileInfo(existing).absolutePath();
+  QStorageInfo volume(existing);
+  const QLocale locale;
+  QString size = Count(files, "file") + " in " + Count(static_cast<qint64>(folderList_.size()), "folder") + ", " +
+                 locale.formattedDataSize(bytes);
+  if (volume.isValid()) {
+    size += " (" + locale.formattedDataSize(volume.bytesAvailable()) + " free there)";
+    if (volume.bytesAvailable() < bytes) size += "\nThere is not enough room on that volume.";
+  }
+  lblSumSize->setText(size);
+
+  QStringList captions;
+  for (const MenuShortcut& shortcut : ShortcutsFor(folder, setup_.homePage)) captions << shortcut.caption;
+  lblSumMenu->setText("A \"zarvo\" submenu with " + captions.join(", ") + ", in " + Short(ApplicationsFolder()) + ".");
+  lblSumRecord->setText("The install folder is noted in " + Short(QSettings("zarvo", "zarvo").fileName()) + ".");
+}
+
+bool InstallWizard::RunInstallSteps() {
+  if (!CheckInstall()) return false;  // the folder may have changed while the summary was shown
+  const QString folder = installFolder();
+  const std::vector<std::string> folderList = folderList_, fileList = fileList_;
+  stopRequested_ = false;
 
   fraCopying->show();
   prg1->Clear();
@@ -278,8 +400,10 @@ bool InstallWizard::RunInstallSteps() {
   observer.retry = [this](const QString& path, const QString& reason) {
     return setup_.askRetry(this, "zarvo could not install\n" + path + "\nbecause " + reason + ".");
   };
+  observer.stopRequested = [this] { return stopRequested_; };
   CopyResult result = CopyGameFiles(setup_.sourceFolder + "/zarvoSetup", folder, folderList, fileList,
                                     setup_.installerProgram, observer);
+  cmdCancel->setEnabled(false);  // past the copy there is nothing left to cancel
   fraCopying->hide();
   if (!result.kept.isEmpty())
     std::fprintf(stderr, "zarvoInstaller: kept your own files: %s\n", qPrintable(result.kept.join(", ")));
@@ -292,7 +416,7 @@ bool InstallWizard::RunInstallSteps() {
                       .arg(fileList.size())
                       .arg(folder);
     std::fprintf(stderr, "zarvoInstaller: %s\n", qPrintable(stopReport_));
-    setup_.tell(this, stopReport_);
+    setup_.warn(this, stopReport_);
     QDialog::reject();
     return false;
   }
@@ -311,16 +435,29 @@ bool InstallWizard::CreateShortcuts() {
   AppendToManifest(record, QFile::encodeName(folder + "/" + kManifestName).toStdString());
   QString reason;
   bool written = WriteMenuEntries(
-      ShortcutsFor(folder, HomePageAddress(folder).toString(QUrl::FullyEncoded)),
+      ShortcutsFor(folder, setup_.homePage),
       [&](const QString& path) { RecordMenuEntry(record, QFile::encodeName(path).toStdString()); }, reason);
   CloseManifest(record);
-  if (!written) setup_.tell(this, "The zarvo menu entries could not be written: " + reason);
+  if (!written) setup_.warn(this, "The zarvo menu entries could not be written: " + reason);
   return written;
+}
+
+// Opens the manual or a web page; says so when that cannot be done.
+void InstallWizard::Open(const QUrl& address) {
+  if (address.isLocalFile() && !QFileInfo::exists(address.toLocalFile())) {
+    setup_.warn(this, "The manual cannot be shown: " + address.toLocalFile() + " is missing.");
+    return;
+  }
+  if (!setup_.openAddress(address))
+    setup_.warn(this, "zarvo could not open\n" + address.toDisplayString() +
+                          "\nNo web browser or viewer is set up to open it; you can open it yourself.");
 }
 
 void InstallWizard::Next() {
   if (page_ == 8) {
-    if (chkLaunchzarvo->isChecked()) setup_.startProgram(installFolder() + "/zarvo_V1", {}, installFolder());
+    const QString game = installFolder() + "/zarvo_V1";
+    if (chkLaunchzarvo->isChecked() && !setup_.startProgram(game, {}, installFolder()))
+      setup_.warn(this, "zarvo could not be started: " + game + ".\nStart it from the zarvo menu.");
     accept();
     return;
   }
@@ -332,7 +469,12 @@ void InstallWizard::Back() {
 }
 
 void InstallWizard::Cancel() {
-  if (setup_.askYesNo(this, "Abort the zarvo installation process?")) QDialog::reject();
+  if (!setup_.askYesNo(this, "Abort the zarvo installation process?")) return;
+  if (page_ == 4) {
+    stopRequested_ = true;  // the copy stops before its next file and says what is in place
+    return;
+  }
+  QDialog::reject();
 }
 
 void InstallWizard::reject() {

@@ -1,9 +1,12 @@
-// The installation wizard: nine pages shown one at a time in one dialog, the
+// The installation wizard: nine pages shown one at a time in one dialog (welcome,
+// licence, folder, summary, copying, menu entries, requirements, done, play), the
 // copy, the menu entries and the settings record.
 #pragma once
 
 #include <QDialog>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 #include "installer/installer_setup.h"
 
@@ -18,8 +21,10 @@ class QPushButton;
 class QTreeView;
 class ProgressBox;
 
-// The messages of the pages, index = page.
+// The messages of the pages, index = page. Page 7 offers the manual instead
+// of the web site while the project has none.
 extern const char* const kPageMessages[9];
+extern const char* const kManualPageMessage;
 
 class InstallWizard : public QDialog {
  public:
@@ -31,6 +36,8 @@ class InstallWizard : public QDialog {
   void SelectFolder(const QString& folder);
   // Why the last install stopped ("" when it did not).
   QString stopReport() const { return stopReport_; }
+  // The folder the folder list opens at.
+  QString preselectedFolder() const { return preselected_; }
 
  protected:
   void reject() override;  // Escape asks like Cancel
@@ -39,8 +46,12 @@ class InstallWizard : public QDialog {
   void BuildControls();
   void ShowPage(int page);
   void GoToPage(int page);
+  bool CheckInstall();
+  void ShowSummary();
   bool RunInstallSteps();
   bool CreateShortcuts();
+  void Open(const QUrl& address);
+  void RevealFolder(const QString& loaded);
   void DriveChanged(int index);
   void Next();
   void Back();
@@ -49,7 +60,10 @@ class InstallWizard : public QDialog {
   InstallerSetup setup_;
   int page_ = 0;
   QString stopReport_;
+  QString preselected_;
   QStringList missingLibraries_;
+  std::vector<std::string> folderList_, fileList_;  // read and checked on the way to the summary
+  bool stopRequested_ = false;                      // Cancel answered Yes while copying
   QLabel* Label1 = nullptr;
   QLabel* lblzarvo = nullptr;
   QGroupBox* fraLicense = nullptr;
@@ -58,6 +72,11 @@ class InstallWizard : public QDialog {
   QTreeView* Dir1 = nullptr;
   QFileSystemModel* folders_ = nullptr;
   QLineEdit* InstDir = nullptr;
+  QGroupBox* fraSummary = nullptr;
+  QLabel* lblSumFolder = nullptr;
+  QLabel* lblSumSize = nullptr;
+  QLabel* lblSumMenu = nullptr;
+  QLabel* lblSumRecord = nullptr;
   QGroupBox* fraCopying = nullptr;
   ProgressBox* prg1 = nullptr;
   QLabel* lblPrg = nullptr;

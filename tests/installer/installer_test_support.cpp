@@ -74,10 +74,16 @@ InstallerSetup ScriptedSetup::Make(const QString& source, const QString& install
   InstallerSetup setup;
   setup.sourceFolder = source;
   setup.installerProgram = installerProgram;
-  setup.openAddress = [this](const QUrl& address) { opened << address; };
+  setup.homePage = homePage;
+  setup.openAddress = [this](const QUrl& address) {
+    opened << address;
+    return !openFails;
+  };
   setup.startProgram = [this](const QString& program, const QStringList&, const QString& workFolder) {
     started << program + "|" + workFolder;
+    return !startFails;
   };
+  setup.missingLibraries = [this] { return missing; };
   setup.askYesNo = [this](QWidget*, const QString& text) {
     questions << text;
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
@@ -86,6 +92,6 @@ InstallerSetup ScriptedSetup::Make(const QString& source, const QString& install
     retryTexts << text;
     return retryAnswer ? retryAnswer(text) : false;
   };
-  setup.tell = [this](QWidget*, const QString& text) { told << text; };
+  setup.warn = [this](QWidget*, const QString& text) { told << text; };
   return setup;
 }

@@ -25,9 +25,13 @@ struct ScriptedSetup {
   QList<bool> yesNoAnswers;    // front first; No when empty
   QStringList retryTexts;
   std::function<bool(const QString& text)> retryAnswer;  // Cancel when unset
-  QStringList told;
+  QStringList told;            // warnings shown
   QList<QUrl> opened;
+  bool openFails = false;      // no browser or viewer answers
   QStringList started;         // "program|workFolder"
+  bool startFails = false;
+  QStringList missing;         // runtime libraries reported missing
+  QString homePage;            // the web site's address, "" for none
   InstallerSetup Make(const QString& source, const QString& installerProgram = "");
 };
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -14,12 +15,14 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 #include <cstdlib>
 
 #include "common/data_error.h"
 #include "common/text_fields.h"
 #include "installer/backdrop.h"
+#include "installer/install_copy.h"
 #include "installer/install_lists.h"
 #include "installer/install_manifest.h"
 #include "installer/menu_entries.h"
@@ -47,13 +50,15 @@ QString SmallDistribution(const QString& name) {
   return source;
 }
 
-// Runs the wizard from page 0 to page 6 into folder (its parent chosen on page 2).
+// Runs the wizard from page 0 to page 6 into folder (its parent chosen on page 2),
+// choosing Install on the summary page when the wizard gets there.
 void InstallTo(InstallWizard& wizard, const QString& folder) {
   Button(wizard, "cmdNext")->click();
   Button(wizard, "cmdNext")->click();
   wizard.SelectFolder(QFileInfo(folder).absolutePath());
   QCOMPARE(wizard.installFolder(), QFileInfo(folder).absolutePath() + "/zarvo");
   Button(wizard, "cmdNext")->click();
+  if (wizard.page() == 3) Button(wizard, "cmdNext")->click();
 }
 
 QStringList FilesBelow(const QString& folder) {
@@ -92,6 +97,23 @@ class InstallerTests : public QObject {
   void uninstallKeepsScoresWhenAsked();
   void uninstallRefusesRootAndHome();
   void uninstallStaysInsideTheFolder();
+  void uninstallRemovesMenuEntriesOnlyFromTheMenuFolders_data();
+  void uninstallRemovesMenuEntriesOnlyFromTheMenuFolders();
+  void linksAreNeverWrittenThrough_data();
+  void linksAreNeverWrittenThrough();
+  void copyNeverWritesThroughALeftoverTemporaryName();
+  void summaryShowsWhatGoesWhere();
+  void cancelStopsTheCopy();
+  void requirementsAreTickedOnlyWhenSomethingIsMissing_data();
+  void requirementsAreTickedOnlyWhenSomethingIsMissing();
+  void failuresToOpenOrStartAreSaid_data();
+  void failuresToOpenOrStartAreSaid();
+  void stopMessageIsAWarning();
+  void folderListOpensAtThePreselectedFolder();
+  void uninstallLeavesNoEmptySettingsFile_data();
+  void uninstallLeavesNoEmptySettingsFile();
+  void webSiteOnlyWhenOneIsSet_data();
+  void webSiteOnlyWhenOneIsSet();
 };
 
 // Each test starts without menu entries or a settings record from the one before.
@@ -134,12 +156,15 @@ void InstallerTests::manifestIgnoresEntriesOutsideTheFolder() {
   const std::string sha(64, 'a');
   InstallManifest m = ParseManifest("F " + sha + " ../outside.txt\nF " + sha + " /etc/passwd\nF " + sha +
                                     " Configs/A.cfg\nD ..\nD Configs\nW ../../x\nW zarvo.ini\n"
-                                    "M /etc/passwd\nM /home/u/.local/share/applications/zarvo-play.desktop\nD .\n");
+                                    "M /etc/passwd\nM /home/u/.local/share/applications/zarvo-play.desktop\nD .\n"
+                                    "M relative/zarvo.menu\nM /a/../zarvo.menu\nM /a/./zarvo.menu\n");
   QCOMPARE(m.shipped.size(), size_t(1));
   QCOMPARE(m.shipped.count("Configs/A.cfg"), size_t(1));
   QCOMPARE(m.folders, (std::set<std::string>{".", "Configs"}));
   QCOMPARE(m.gameWritten, (std::set<std::string>{"zarvo.ini"}));
-  QCOMPARE(m.menuEntries.size(), size_t(1));
+  // Menu entries stay absolute and plain; where they may be removed from is the uninstaller's check.
+  QCOMPARE(m.menuEntries,
+           (std::set<std::string>{"/etc/passwd", "/home/u/.local/share/applications/zarvo-play.desktop"}));
   QCOMPARE(ParseManifest(ManifestText(m)).shipped, m.shipped);
 }
 
@@ -186,6 +211,7 @@ void InstallerTests::everyPageWithNextAndBack() {
   QString source = SmallDistribution("pages");
   QString parent = NewFolder("pages target");
   ScriptedSetup script;
+  script.missing = {"SDL2_mixer (libSDL2_mixer-2.0.so.0, package libsdl2-mixer-2.0-0)"};
   InstallWizard wizard(script.Make(source));
   wizard.show();
   QCOMPARE(wizard.windowTitle(), QString("zarvo Installation"));
@@ -226,7 +252,19 @@ void InstallerTests::everyPageWithNextAndBack() {
   QCOMPARE(wizard.installFolder(), parent + "/zarvo");
   QDir().mkpath(parent + "/zarvo/Configs");  // a listed folder that exists already is no error
 
-  Button(wizard, "cmdNext")->click();  // 3, 4 and 5 run by themselves
+  Button(wizard, "cmdNext")->click();
+  QCOMPARE(wizard.page(), 3);  // the summary: Install or Back
+  QCOMPARE(Message(wizard), QString(kPageMessages[3]));
+  QVERIFY(Shown(wizard, "fraSummary"));
+  QVERIFY(!Shown(wizard, "Dir1"));
+  QCOMPARE(Button(wizard, "cmdNext")->text(), QString("Install"));
+  expectButtons(true, true, true);
+  QVERIFY(!QFileInfo::exists(parent + "/zarvo/zarvo_V1"));
+  Button(wizard, "cmdBack")->click();
+  QCOMPARE(wizard.page(), 2);
+  Button(wizard, "cmdNext")->click();
+  QCOMPARE(wizard.page(), 3);
+  Button(wizard, "cmdNext")->click();  // 4 and 5 run by themselves
   QCOMPARE(wizard.page(), 6);
   QVERIFY(Message(wizard).startsWith("zarvo requires SDL 2, SDL2_mixer and Qt 6"));
   QVERIFY(Shown(wizard, "chkDX"));
@@ -238,7 +276,7 @@ void InstallerTests::everyPageWithNextAndBack() {
 
   Button(wizard, "cmdNext")->click();
   QCOMPARE(wizard.page(), 7);
-  QCOMPARE(Message(wizard), QString(kPageMessages[7]));
+  QCOMPARE(Message(wizard), QString(kManualPageMessage));
   QVERIFY(Shown(wizard, "chkVisitzarvo"));
   QVERIFY(!Shown(wizard, "chkDX"));
   expectButtons(true, false, true);
@@ -265,7 +303,7 @@ void InstallerTests::everyPageWithNextAndBack() {
 void InstallerTests::cancelQuestionBothWays_data() {
   QTest::addColumn<int>("page");
   QTest::addColumn<bool>("yes");
-  for (int page : {0, 1, 2, 6, 7, 8})
+  for (int page : {0, 1, 2, 3, 6, 7, 8})
     for (bool yes : {false, true})
       QTest::addRow("page %d, %s", page, yes ? "Yes" : "No") << page << yes;
 }
@@ -294,7 +332,7 @@ void InstallerTests::cancelQuestionBothWays() {
 void InstallerTests::cancelQuestionIsAMessageBox() {
   QString source = SmallDistribution("cancel box");
   InstallerSetup setup = DesktopInstallerSetup(source, "");
-  setup.openAddress = [](const QUrl&) {};
+  setup.openAddress = [](const QUrl&) { return true; };
   InstallWizard wizard(setup);
   wizard.show();
   QStringList seen;
@@ -320,6 +358,7 @@ void InstallerTests::installsTheDistributionAndStartsTheGame() {
   QString parent = NewFolder("player's games");  // a blank and a quote in the path
   QString folder = parent + "/zarvo";
   ScriptedSetup script;
+  script.homePage = "https://zarvo.example/";  // as a build with ZARVO_HOME_PAGE set
   InstallWizard wizard(script.Make(source, ZARVO_INSTALLER));
   wizard.show();
   InstallTo(wizard, folder);
@@ -443,9 +482,8 @@ void InstallerTests::copyErrorOffersRetryAndCancel() {
   InstallWizard wizard(script.Make(source, ZARVO_INSTALLER));
   wizard.show();
   script.retryAnswer = [&](const QString& text) {
-    // The copy is on page 4 with every button off.
-    if (wizard.page() != 4 || Button(wizard, "cmdNext")->isEnabled() || Button(wizard, "cmdCancel")->isEnabled() ||
-        Button(wizard, "cmdBack")->isEnabled())
+    // The copy is on page 4 with Next and Back off.
+    if (wizard.page() != 4 || Button(wizard, "cmdNext")->isEnabled() || Button(wizard, "cmdBack")->isEnabled())
       return false;
     if (!wizard.findChild<QWidget*>("fraCopying")->isVisible()) return false;
     if (script.retryTexts.size() == 1) {
@@ -553,7 +591,7 @@ void InstallerTests::uninstallKeepsScoresWhenAsked() {
   UninstallReport keep = Uninstall(folder, true);
   QCOMPARE(keep.kept, (QStringList{"Configs/Default.cfg", "HighScores.txt", "Neon/HighScores.txt", "Neon/zarvo.ini",
                                    "resolution.txt", "zarvo.ini"}));
-  QCOMPARE(keep.menuEntriesRemoved, 8);
+  QCOMPARE(keep.menuEntriesRemoved, 7);
   QVERIFY(!QFileInfo::exists(ApplicationsFolder() + "/zarvo-play.desktop"));
   QVERIFY(!QFileInfo::exists(MergedMenusFolder() + "/zarvo.menu"));
   QVERIFY(!QSettings("zarvo", "zarvo").contains("Install/Path"));
@@ -611,6 +649,329 @@ void InstallerTests::uninstallStaysInsideTheFolder() {
   UninstallReport report = Uninstall(folder, false);
   QCOMPARE(ReadFile(elsewhere + "/Default.cfg"), QByteArray("not the installer's\n"));
   QCOMPARE(report.failures, QStringList{"Configs/Default.cfg: lies outside the install folder"});
+}
+
+void InstallerTests::uninstallRemovesMenuEntriesOnlyFromTheMenuFolders_data() {
+  QTest::addColumn<QString>("where");  // apps, dirs, menus or elsewhere, with a subfolder after them
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("removed");
+  QTest::newRow("desktop entry") << "apps" << "zarvo-play.desktop" << true;
+  QTest::newRow("directory entry") << "dirs" << "zarvo.directory" << true;
+  QTest::newRow("menu file") << "menus" << "zarvo.menu" << true;
+  QTest::newRow("zarvo's name elsewhere") << "elsewhere" << "zarvo-x.desktop" << false;
+  QTest::newRow("below the applications folder") << "apps/sub" << "zarvo-x.desktop" << false;
+  QTest::newRow("another program's entry") << "apps" << "firefox.desktop" << false;
+  QTest::newRow("a menu file among desktop entries") << "apps" << "zarvo.menu" << false;
+}
+
+void InstallerTests::uninstallRemovesMenuEntriesOnlyFromTheMenuFolders() {
+  QFETCH(QString, where);
+  QFETCH(QString, name);
+  QFETCH(bool, removed);
+  const QString place = where.section('/', 0, 0), below = where.section('/', 1);
+  QString folder = place == "apps"    ? ApplicationsFolder()
+                   : place == "dirs"  ? DesktopDirectoriesFolder()
+                   : place == "menus" ? MergedMenusFolder()
+                                      : NewFolder("elsewhere");
+  if (!below.isEmpty()) folder += "/" + below;
+  const QString entry = folder + "/" + name;
+  WriteFile(entry, "[Desktop Entry]\n");
+  const QString install = NewFolder("menu record") + "/zarvo";
+  WriteFile(install + "/" + kManifestName, ("D .\nM " + entry + "\n").toUtf8());
+  UninstallReport report = Uninstall(install, false);
+  QCOMPARE(QFileInfo::exists(entry), !removed);
+  QCOMPARE(report.menuEntriesRemoved, removed ? 1 : 0);
+  if (removed) {
+    QVERIFY(report.refusedMenuEntries.isEmpty());
+  } else {
+    QCOMPARE(report.refusedMenuEntries.size(), 1);
+    QVERIFY2(UninstallReportText(install, report).contains("Left alone") &&
+                 UninstallReportText(install, report).contains(entry),
+             qPrintable(UninstallReportText(install, report)));
+  }
+  QVERIFY(!QFileInfo::exists(install));  // the rest of the uninstall went on
+}
+
+void InstallerTests::linksAreNeverWrittenThrough_data() {
+  QTest::addColumn<QString>("link");    // relative to the install folder, or "setup/..." inside zarvoSetup/
+  QTest::addColumn<bool>("toFolder");   // a link to a folder, else to a file
+  QTest::addColumn<QString>("named");   // what the refusal names
+  QTest::newRow("a listed folder") << "Configs" << true << "holds Configs (a link to ";
+  QTest::newRow("a shipped file") << "Configs/Default.cfg" << false << "holds Configs/Default.cfg (a link to ";
+  QTest::newRow("the install record") << ".zarvo-install-manifest" << false << "holds .zarvo-install-manifest (a link to ";
+  QTest::newRow("a folder in the distribution")
+      << "setup/Neon" << true << "DirList.txt, field 2: the entry \"Neon\" comes through a symbolic link in zarvoSetup/, Neon (a link to ";
+  QTest::newRow("a file in the distribution")
+      << "setup/Configs/Default.cfg" << false
+      << "zarvoFileList.txt, field 2: the entry \"Configs/Default.cfg\" comes through a symbolic link";
+}
+
+void InstallerTests::linksAreNeverWrittenThrough() {
+  QFETCH(QString, link);
+  QFETCH(bool, toFolder);
+  QFETCH(QString, named);
+  QString source = SmallDistribution("links");
+  QString folder = NewFolder("links target") + "/zarvo";
+  QString elsewhere = NewFolder("elsewhere");
+  WriteFile(elsewhere + "/zarvo.ini", "not zarvo's\n");
+  WriteFile(elsewhere + "/Default.cfg", "not zarvo's\n");
+  const bool inDistribution = link.startsWith("setup/");
+  const QString path = inDistribution ? source + "/zarvoSetup/" + link.mid(6) : folder + "/" + link;
+  if (inDistribution && toFolder) QDir(path).removeRecursively();
+  QFile::remove(path);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QVERIFY(QFile::link(toFolder ? elsewhere : elsewhere + "/Default.cfg", path));
+
+  ScriptedSetup script;
+  InstallWizard wizard(script.Make(source, ZARVO_INSTALLER));
+  wizard.show();
+  InstallTo(wizard, folder);
+  QCOMPARE(script.told.size(), 1);
+  QVERIFY2(script.told[0].contains(named), qPrintable(script.told[0]));
+  QCOMPARE(FilesBelow(elsewhere), (QStringList{"Default.cfg", "zarvo.ini"}));
+  QCOMPARE(ReadFile(elsewhere + "/Default.cfg"), QByteArray("not zarvo's\n"));
+  QCOMPARE(ReadFile(elsewhere + "/zarvo.ini"), QByteArray("not zarvo's\n"));
+  QVERIFY(!QFileInfo::exists(folder + "/zarvo_V1"));
+  if (inDistribution) {  // a broken distribution ends the wizard
+    QVERIFY(script.told[0].contains("Nothing was installed."));
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    QVERIFY(!wizard.isVisible());
+    return;
+  }
+  // A link in the folder sends the player back to choose again; without it the install goes on.
+  QVERIFY(wizard.isVisible());
+  QCOMPARE(wizard.page(), 2);
+  QVERIFY(QFile::remove(folder + "/" + link));
+  Button(wizard, "cmdNext")->click();
+  Button(wizard, "cmdNext")->click();
+  QCOMPARE(wizard.page(), 6);
+  QCOMPARE(ReadFile(folder + "/Configs/Default.cfg"), QByteArray("shipped rules\n"));
+  QVERIFY(!QFileInfo(folder + "/Configs").isSymLink());
+}
+
+void InstallerTests::copyNeverWritesThroughALeftoverTemporaryName() {
+  QString folder = NewFolder("leftover");
+  WriteFile(folder + "/source.cfg", "new\n");
+  WriteFile(folder + "/victim.cfg", "not zarvo's\n");
+  QVERIFY(QFile::link(folder + "/victim.cfg", folder + "/target.cfg.zarvo-new"));
+  QString reason;
+  QVERIFY2(CopyFileReplacing(folder + "/source.cfg", folder + "/target.cfg", reason), qPrintable(reason));
+  QCOMPARE(ReadFile(folder + "/victim.cfg"), QByteArray("not zarvo's\n"));
+  QCOMPARE(ReadFile(folder + "/target.cfg"), QByteArray("new\n"));
+  QVERIFY(!QFileInfo(folder + "/target.cfg").isSymLink());
+  QVERIFY(!QFileInfo(folder + "/target.cfg.zarvo-new").isSymLink());
+}
+
+void InstallerTests::summaryShowsWhatGoesWhere() {
+  QString source = SmallDistribution("summary");
+  QString folder = NewFolder("summary target") + "/zarvo";
+  ScriptedSetup script;
+  InstallWizard wizard(script.Make(source));
+  wizard.show();
+  Button(wizard, "cmdNext")->click();
+  Button(wizard, "cmdNext")->click();
+  wizard.SelectFolder(QFileInfo(folder).absolutePath());
+  Button(wizard, "cmdNext")->click();
+  QCOMPARE(wizard.page(), 3);
+  auto text = [&](const char* name) { return wizard.findChild<QLabel*>(name)->text(); };
+  QVERIFY2(text("lblSumFolder").startsWith(folder + "\nA new folder."), qPrintable(text("lblSumFolder")));
+  // 5 files of 17 + 14 + 14 + 14 + 17 bytes in 3 folders.
+  QVERIFY2(text("lblSumSize").startsWith("5 files in 3 folders, 76 bytes ("), qPrintable(text("lblSumSize")));
+  QVERIFY2(text("lblSumMenu").contains("Play zarvo, Setup Controllers, zarvo Options, zarvo Manual, Uninstall zarvo"),
+           qPrintable(text("lblSumMenu")));
+  QVERIFY2(text("lblSumRecord").contains("~/.config/zarvo/zarvo.conf"), qPrintable(text("lblSumRecord")));
+  QVERIFY(!QFileInfo::exists(folder));  // nothing is written before Install
+  wizard.grab().save(ZARVO_SHOTS_DIR "/page3-summary.png");
+}
+
+void InstallerTests::cancelStopsTheCopy() {
+  QString source = NewFolder("long copy");
+  QStringList files;
+  QMap<QString, QByteArray> contents;
+  for (int i = 1; i <= 10; ++i) {
+    files << QString("Configs/F%1.cfg").arg(i, 2, 10, QChar('0'));
+    contents[files.last()] = "rules\n";
+  }
+  WriteDistribution(source, {"Configs"}, files, contents);
+  QString folder = NewFolder("long copy target") + "/zarvo";
+  ScriptedSetup script;
+  InstallWizard wizard(script.Make(source, ZARVO_INSTALLER));
+  wizard.show();
+  // The player presses Cancel while the fourth file is being copied, and answers Yes.
+  bool cancelWasOn = false;
+  QTimer player;
+  player.setInterval(0);
+  QObject::connect(&player, &QTimer::timeout, [&] {
+    if (wizard.page() != 4 || wizard.findChild<QLabel*>("Label2")->text() != "Configs/F04.cfg") return;
+    player.stop();
+    cancelWasOn = Button(wizard, "cmdCancel")->isEnabled();
+    script.yesNoAnswers = {true};
+    Button(wizard, "cmdCancel")->click();
+  });
+  player.start();
+  InstallTo(wizard, folder);
+  QVERIFY(cancelWasOn);
+  QCOMPARE(script.questions, QStringList{"Abort the zarvo installation process?"});
+  QCOMPARE(wizard.result(), int(QDialog::Rejected));
+  QCOMPARE(script.told.size(), 1);
+  QVERIFY2(script.told[0].contains("cancelled at " + folder + "/Configs/F04.cfg"), qPrintable(script.told[0]));
+  QVERIFY2(script.told[0].contains("partly installed: 3 of 10 files"), qPrintable(script.told[0]));
+  QCOMPARE(FilesBelow(folder), (QStringList{".zarvo-install-manifest", "Configs/F01.cfg", "Configs/F02.cfg",
+                                            "Configs/F03.cfg", "zarvoInstaller"}));
+  QVERIFY(!QFileInfo::exists(ApplicationsFolder() + "/zarvo-play.desktop"));
+  QVERIFY(!QSettings("zarvo", "zarvo").contains("Install/Path"));
+  UninstallReport report = Uninstall(folder, false);
+  QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join(", ")));
+  QVERIFY(!QFileInfo::exists(folder));
+}
+
+void InstallerTests::requirementsAreTickedOnlyWhenSomethingIsMissing_data() {
+  QTest::addColumn<QStringList>("missing");
+  QTest::newRow("all found") << QStringList{};
+  QTest::newRow("SDL 2 missing") << QStringList{"SDL 2 (libSDL2-2.0.so.0, package libsdl2-2.0-0)"};
+}
+
+void InstallerTests::requirementsAreTickedOnlyWhenSomethingIsMissing() {
+  QFETCH(QStringList, missing);
+  QString source = SmallDistribution("requirements");
+  QString folder = NewFolder("requirements target") + "/zarvo";
+  ScriptedSetup script;
+  script.missing = missing;
+  InstallWizard wizard(script.Make(source));
+  wizard.show();
+  InstallTo(wizard, folder);
+  QCOMPARE(wizard.page(), 6);
+  QCOMPARE(wizard.findChild<QCheckBox*>("chkDX")->isChecked(), !missing.isEmpty());
+  QCOMPARE(Message(wizard).contains("All three were found."), missing.isEmpty());
+  Button(wizard, "cmdNext")->click();
+  QCOMPARE(script.opened.size(), missing.isEmpty() ? 0 : 1);
+}
+
+void InstallerTests::failuresToOpenOrStartAreSaid_data() {
+  QTest::addColumn<QString>("failure");
+  QTest::addColumn<QString>("said");
+  QTest::newRow("no browser for the requirements") << "open" << "zarvo could not open\nfile://";
+  QTest::newRow("no manual") << "manual" << "The manual cannot be shown: ";
+  QTest::newRow("the game does not start") << "start" << "zarvo could not be started: ";
+}
+
+void InstallerTests::failuresToOpenOrStartAreSaid() {
+  QFETCH(QString, failure);
+  QFETCH(QString, said);
+  QString source = SmallDistribution("open");
+  QString folder = NewFolder("open target") + "/zarvo";
+  ScriptedSetup script;
+  script.missing = {"Qt 6 (libQt6Widgets.so.6, package libqt6widgets6)"};
+  script.openFails = failure == "open";
+  script.startFails = failure == "start";
+  InstallWizard wizard(script.Make(source));
+  wizard.show();
+  InstallTo(wizard, folder);
+  QCOMPARE(wizard.page(), 6);
+  if (failure == "manual") QVERIFY(QFile::remove(folder + "/_manual/zarvo.html"));
+  for (int page = 6; page <= 8; ++page) Button(wizard, "cmdNext")->click();
+  QCOMPARE(wizard.result(), int(QDialog::Accepted));
+  QVERIFY(!script.told.isEmpty());
+  QVERIFY2(script.told[0].startsWith(said), qPrintable(script.told.join("\n---\n")));
+  if (failure != "start") QVERIFY2(script.told[0].contains("zarvo.html"), qPrintable(script.told[0]));
+}
+
+void InstallerTests::stopMessageIsAWarning() {
+  QString source = NewFolder("warning");
+  WriteDistribution(source, {"..\\evil"}, {}, {});
+  QString folder = NewFolder("warning target") + "/zarvo";
+  InstallerSetup setup = DesktopInstallerSetup(source, "");
+  setup.openAddress = [](const QUrl&) { return true; };
+  InstallWizard wizard(setup);
+  wizard.show();
+  QList<QMessageBox::Icon> icons;
+  QTimer watcher;
+  watcher.setInterval(10);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == static_cast<QWidget*>(&wizard)) return;
+    icons << box->icon();
+    box->accept();
+  });
+  watcher.start();
+  InstallTo(wizard, folder);
+  watcher.stop();
+  QCOMPARE(icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+  QCOMPARE(wizard.result(), int(QDialog::Rejected));
+}
+
+void InstallerTests::folderListOpensAtThePreselectedFolder() {
+  QString source = SmallDistribution("tree");
+  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+  ScriptedSetup script;
+  InstallWizard wizard(script.Make(source));
+  wizard.show();
+  QTest::qWait(1500);  // the player reads the first pages while the folders are read
+  Button(wizard, "cmdNext")->click();
+  Button(wizard, "cmdNext")->click();
+  auto* tree = wizard.findChild<QTreeView*>("Dir1");
+  auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+  QVERIFY(QFileInfo(wizard.preselectedFolder()).isDir());
+  QVERIFY(wizard.preselectedFolder().startsWith(QDir::homePath() + "/"));
+  // The tree turns to the folder once the folders above it are read, and shows it.
+  QTRY_VERIFY_WITH_TIMEOUT(model->filePath(tree->currentIndex()) == wizard.preselectedFolder() &&
+                               tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())),
+                           10000);
+  for (QModelIndex up = tree->currentIndex().parent(); up.isValid() && up != tree->rootIndex(); up = up.parent())
+    QVERIFY2(tree->isExpanded(up), qPrintable(model->filePath(up)));
+  wizard.grab().save(ZARVO_SHOTS_DIR "/page2-folders.png");
+}
+
+void InstallerTests::uninstallLeavesNoEmptySettingsFile_data() {
+  QTest::addColumn<bool>("keepPlayerFiles");
+  QTest::newRow("remove everything") << false;
+  QTest::newRow("keep settings and scores") << true;
+}
+
+void InstallerTests::uninstallLeavesNoEmptySettingsFile() {
+  QFETCH(bool, keepPlayerFiles);
+  QString source = SmallDistribution("settings file");
+  QString folder = NewFolder("settings file target") + "/zarvo";
+  ScriptedSetup script;
+  InstallWizard wizard(script.Make(source));
+  InstallTo(wizard, folder);
+  QCOMPARE(wizard.page(), 6);
+  const QString record = QSettings("zarvo", "zarvo").fileName();
+  QCOMPARE(record, QDir::homePath() + "/.config/zarvo/zarvo.conf");
+  QVERIFY(QFileInfo(record).isFile());
+  Uninstall(folder, keepPlayerFiles);
+  QVERIFY(!QFileInfo::exists(record));
+  QVERIFY(!QFileInfo::exists(QFileInfo(record).absolutePath()));
+}
+
+void InstallerTests::webSiteOnlyWhenOneIsSet_data() {
+  QTest::addColumn<QString>("homePage");
+  QTest::newRow("no web site: the manual") << "";
+  QTest::newRow("a web site set at build time") << "https://zarvo.example/";
+}
+
+void InstallerTests::webSiteOnlyWhenOneIsSet() {
+  QFETCH(QString, homePage);
+  QString source = SmallDistribution("home page");
+  QString folder = NewFolder("home page target") + "/zarvo";
+  ScriptedSetup script;
+  script.homePage = homePage;
+  InstallWizard wizard(script.Make(source));
+  wizard.show();
+  InstallTo(wizard, folder);
+  QCOMPARE(wizard.page(), 6);
+  const QString website = ApplicationsFolder() + "/zarvo-website.desktop";
+  QCOMPARE(QFileInfo::exists(website), !homePage.isEmpty());
+  QVERIFY(QFileInfo::exists(ApplicationsFolder() + "/zarvo-manual.desktop"));
+  QCOMPARE(QString(ReadFile(MergedMenusFolder() + "/zarvo.menu")).contains("zarvo-website.desktop"), !homePage.isEmpty());
+  if (!homePage.isEmpty()) QVERIFY(QString(ReadFile(website)).contains("Exec=xdg-open \"" + homePage + "\"\n"));
+  Button(wizard, "cmdNext")->click();
+  QCOMPARE(Message(wizard), QString(homePage.isEmpty() ? kManualPageMessage : kPageMessages[7]));
+  const QString offer = wizard.findChild<QCheckBox*>("chkVisitzarvo")->text();
+  QCOMPARE(offer.contains("homepage"), !homePage.isEmpty());
+  Button(wizard, "cmdNext")->click();
+  QCOMPARE(script.opened.size(), 1);
+  QCOMPARE(script.opened[0], homePage.isEmpty() ? QUrl::fromLocalFile(folder + "/_manual/zarvo.html") : QUrl(homePage));
 }
 
 int main(int argc, char** argv) {
