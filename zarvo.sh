@@ -6,20 +6,23 @@ ROOT=$(pwd)
 BUILD="$ROOT/build"
 PACKAGES="libsdl2-dev libsdl2-mixer-dev qt6-base-dev xvfb xauth xdotool imagemagick cmake g++ libgtest-dev desktop-file-utils"
 
-need_packages() {  # build folder, extra packages
-  packages_checked "$1" $PACKAGES ${2:-}
-}
-
-# Checks the packages once per build folder: the folder keeps the list it was
-# last checked against, and only a changed list asks the package manager again.
-packages_checked() {  # build folder, packages
-  local folder=$1
-  shift
-  local stamp="$folder/.zarvo-packages"
-  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$*" ] && return 0
-  install_missing "$@"
-  mkdir -p "$folder"
-  echo "$*" > "$stamp"
+# Sets a build folder up once: the packages checked and the folder configured.
+# The folder's .zarvo-setup keeps the package list and the configure options it
+# was set up with; only when either changes (or the folder is new) are the
+# packages asked for again and the folder configured again. Later changes to
+# CMakeLists.txt files are picked up by the build itself.
+setup_folder() {  # folder, packages (one word), cmake options
+  local folder=$1 packages=$2
+  shift 2
+  local stamp="$folder/.zarvo-setup"
+  local want="packages: $packages
+configure: ${CXX:-} $*"
+  if [ -f "$stamp" ] && [ -f "$folder/CMakeCache.txt" ] && [ "$(cat "$stamp")" = "$want" ]; then
+    return 0
+  fi
+  install_missing $packages
+  cmake -S "$ROOT" -B "$folder" "$@" >/dev/null
+  printf '%s\n' "$want" > "$stamp"
 }
 
 install_missing() {
@@ -41,10 +44,13 @@ WEB_PACKAGES="emscripten node-acorn cmake chromium python3-websockets"
 
 # The browser build in build-web/: the game, its page and the packed data.
 build_web() {
-  packages_checked "$ROOT/build-web" $WEB_PACKAGES
   export NODE_PATH=/usr/share/nodejs  # the toolchain's JavaScript optimiser needs acorn from here
-  [ -f "$ROOT/build-web/CMakeCache.txt" ] ||
+  local stamp="$ROOT/build-web/.zarvo-setup"
+  if [ ! -f "$ROOT/build-web/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "packages: $WEB_PACKAGES" ]; then
+    install_missing $WEB_PACKAGES
     emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    printf 'packages: %s\n' "$WEB_PACKAGES" > "$stamp"
+  fi
   local target
   for target in "$@"; do nice cmake --build "$ROOT/build-web" -j2 --target "$target"; done
 }
@@ -54,8 +60,7 @@ CHECK_PACKAGES="clang libclang-rt-14-dev python3"
 
 # Builds the given targets into build/ (none: everything, tests and benchmarks too).
 build() {  # targets
-  need_packages "$BUILD"
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  setup_folder "$BUILD" "$PACKAGES" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   build_targets "$BUILD" "$@"
 }
 
@@ -78,9 +83,8 @@ build_program() {  # target
 build_checked() {  # folder, cmake option, targets (none: everything)
   local folder=$1 option=$2
   shift 2
-  need_packages "$folder" "$CHECK_PACKAGES"
-  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" "-D$option=ON" >/dev/null
+  CC=clang CXX=clang++ setup_folder "$folder" "$PACKAGES $CHECK_PACKAGES" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" "-D$option=ON"
   build_targets "$folder" "$@"
 }
 
