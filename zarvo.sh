@@ -6,8 +6,23 @@ ROOT=$(pwd)
 BUILD="$ROOT/build"
 PACKAGES="libsdl2-dev libsdl2-mixer-dev qt6-base-dev xvfb xauth xdotool imagemagick cmake g++ libgtest-dev desktop-file-utils"
 
-need_packages() {
-  install_missing $PACKAGES ${1:-}
+# Sets a build folder up once: the packages checked and the folder configured.
+# The folder's .zarvo-setup keeps the package list and the configure options it
+# was set up with; only when either changes (or the folder is new) are the
+# packages asked for again and the folder configured again. Later changes to
+# CMakeLists.txt files are picked up by the build itself.
+setup_folder() {  # folder, packages (one word), cmake options
+  local folder=$1 packages=$2
+  shift 2
+  local stamp="$folder/.zarvo-setup"
+  local want="packages: $packages
+configure: ${CXX:-} $*"
+  if [ -f "$stamp" ] && [ -f "$folder/CMakeCache.txt" ] && [ "$(cat "$stamp")" = "$want" ]; then
+    return 0
+  fi
+  install_missing $packages
+  cmake -S "$ROOT" -B "$folder" "$@" >/dev/null
+  printf '%s\n' "$want" > "$stamp"
 }
 
 install_missing() {
@@ -29,10 +44,13 @@ WEB_PACKAGES="emscripten node-acorn cmake chromium python3-websockets"
 
 # The browser build in build-web/: the game, its page and the packed data.
 build_web() {
-  install_missing $WEB_PACKAGES
   export NODE_PATH=/usr/share/nodejs  # the toolchain's JavaScript optimiser needs acorn from here
-  [ -f "$ROOT/build-web/CMakeCache.txt" ] ||
+  local stamp="$ROOT/build-web/.zarvo-setup"
+  if [ ! -f "$ROOT/build-web/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "packages: $WEB_PACKAGES" ]; then
+    install_missing $WEB_PACKAGES
     emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    printf 'packages: %s\n' "$WEB_PACKAGES" > "$stamp"
+  fi
   local target
   for target in "$@"; do nice cmake --build "$ROOT/build-web" -j2 --target "$target"; done
 }
@@ -40,18 +58,34 @@ build_web() {
 # The checking builds (sanitizers, libFuzzer) need clang and its runtimes.
 CHECK_PACKAGES="clang libclang-rt-14-dev python3"
 
-build() {
-  need_packages
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD" -j"$(nproc)"
+# Builds the given targets into build/ (none: everything, tests and benchmarks too).
+build() {  # targets
+  setup_folder "$BUILD" "$PACKAGES" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  build_targets "$BUILD" "$@"
+}
+
+build_targets() {  # folder, targets
+  local folder=$1
+  shift
+  if [ $# -eq 0 ]; then
+    cmake --build "$folder" -j"$(nproc)"
+  else
+    cmake --build "$folder" -j"$(nproc)" --target "$@"
+  fi
+}
+
+# What a program started from build/zarvo/ needs: itself and the program folder's data.
+build_program() {  # target
+  build "$1" assemble
 }
 
 # A clang build with the sanitizers (and, for fuzzing, libFuzzer's hooks) in its own folder.
-build_checked() {  # folder, cmake option
-  need_packages "$CHECK_PACKAGES"
-  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" "-D$2=ON" >/dev/null
-  cmake --build "$1" -j"$(nproc)"
+build_checked() {  # folder, cmake option, targets (none: everything)
+  local folder=$1 option=$2
+  shift 2
+  CC=clang CXX=clang++ setup_folder "$folder" "$PACKAGES $CHECK_PACKAGES" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" "-D$option=ON"
+  build_targets "$folder" "$@"
 }
 
 # Any sanitizer finding ends the program with its own status, in child programs too.
@@ -65,13 +99,13 @@ cmd="${1:-play}"
 [ $# -gt 0 ] && shift
 case "$cmd" in
   play)
-    build
     headless=0
     for a in "$@"; do [ "$a" = "--headless" ] && headless=1; done
     if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "zarvo: no display available; run './zarvo.sh play --headless' (add --frames N --screenshot shot.png to see a frame)." >&2
       exit 1
     fi
+    build_program zarvo_V1
     cd "$BUILD/zarvo"
     exec ./zarvo_V1 "$@"
     ;;
@@ -98,32 +132,31 @@ case "$cmd" in
     "$ROOT/fuzz/run_fuzz.sh" "$ROOT/build-fuzz" "$seconds" "$@"
     ;;
   soak)
-    build
-    build_checked "$ROOT/build-asan" ZARVO_SANITIZE
+    build_program zarvo_V1
+    build_checked "$ROOT/build-asan" ZARVO_SANITIZE zarvo_V1 assemble
     sanitizer_env
     "$ROOT/tools/soak/soak.sh" "$ROOT/build-asan" "$BUILD" "${1:-100000}"
     ;;
   options|controls)
-    build
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "zarvo: no display available; the editors need a desktop (or run them under xvfb-run)." >&2
       exit 1
     fi
+    if [ "$cmd" = options ]; then build_program zarvoOptions; else build_program zarvoControls; fi
     cd "$BUILD/zarvo"
     if [ "$cmd" = options ]; then exec ./zarvoOptions "$@"; else exec ./zarvoControls "$@"; fi
     ;;
   dist)
-    build
-    cmake --build "$BUILD" --target dist_archive
+    build assemble dist_archive
     ls -t "$BUILD"/zarvo-*.tar.gz | head -n 1
     ;;
   manual-shots)
-    build
+    build_program zarvo_V1
     "$ROOT/tools/manual/screenshots.sh" "$BUILD/zarvo/zarvo_V1" "$ROOT/data/_manual/images"
     "$ROOT/tools/manual/icon.sh" "$ROOT/data/zarvo.png"
     ;;
   bench)
-    build
+    build zarvo_bench
     export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
     "$BUILD/bench/zarvo_bench" "$@"
     ;;
@@ -143,9 +176,7 @@ case "$cmd" in
     exec /usr/bin/python3 "$ROOT/tools/web/test_web.py" "$ROOT/build-web"
     ;;
   bench-web)
-    need_packages
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$BUILD" -j"$(nproc)" --target zarvo_bench
+    build zarvo_bench
     build_web zarvo_V1 zarvo_web_bench zarvo_web_bench_plain
     exec /usr/bin/python3 "$ROOT/tools/web/bench_web.py" "$ROOT/build-web" "$BUILD"
     ;;
