@@ -1,7 +1,8 @@
 // Showing the canvas. The changed rectangles are drawn straight into the
 // window surface, copied when the picture is shown 1:1 and scaled with
-// bilinear filtering otherwise, and only they are sent to the display. A pass
-// with nothing new presents nothing. Where the window has no surface of its
+// bilinear filtering otherwise, and only they are sent to the display; when
+// they are many or large the whole picture goes in one piece, which then costs
+// less. A pass with nothing new presents nothing. Where the window has no surface of its
 // own the canvas goes through a texture (linear filtering when scaled).
 #include "platform/sdl/sdl_screen.h"
 
@@ -243,6 +244,8 @@ void PresentCanvas(SdlScreen& s, Canvas& c) {
   }
   std::vector<CanvasRect> rects = TakeDirtyRects(c);
   if (rects.empty() && !s.redrawAll) return;
+  // Many or large changed parts: the whole picture in one piece costs less.
+  if (ChangedPartsCostMore(rects, c.width, c.height)) rects.assign(1, CanvasRect{0, 0, c.width, c.height});
   if (s.onSurface) {
     if (PresentOnSurface(s, c, rects)) return;
     s.onSurface = false;
