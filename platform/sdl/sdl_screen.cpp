@@ -114,9 +114,7 @@ bool PresentOnSurface(SdlScreen& s, const Canvas& c, std::vector<CanvasRect> rec
     if (x0 >= x1 || y0 >= y1) continue;
     a = {x0, y0, x1 - x0, y1 - y0};
     if (exact) {
-      const uint32_t* from = c.pixels.data() + static_cast<size_t>(a.y) * c.width + a.x;
-      uint32_t* to = pixels + static_cast<ptrdiff_t>(dst.y + a.y) * pitch + dst.x + a.x;
-      SDL_ConvertPixels(a.w, a.h, SDL_PIXELFORMAT_XBGR8888, from, c.width * 4, format, to, surface->pitch);
+      CopyCanvasArea(c, a, pixels, pitch, dst.x, dst.y, redHigh);
     } else {
       ScaleCanvasArea(s.scaler, c, a, pixels, pitch, dst.x, dst.y, redHigh);
     }

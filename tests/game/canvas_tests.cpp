@@ -154,6 +154,12 @@ TEST(CanvasScale, OneToOneCopiesAndRedCanMoveHigh) {
   ScaleCanvasArea(s, c, {0, 0, 3, 2}, swapped.data(), 3, 0, 0, true);
   EXPECT_EQ(swapped[0], 0xFF0000u);
   EXPECT_EQ(swapped[5], 0x563412u);
+  // The plain 1:1 copy gives the same, a part at a time, at an offset in a wider picture.
+  std::vector<uint32_t> wide(4 * 3, 7u);
+  CopyCanvasArea(c, {0, 0, 3, 1}, wide.data(), 4, 1, 1, true);
+  CopyCanvasArea(c, {1, 1, 2, 1}, wide.data(), 4, 1, 1, true);
+  EXPECT_EQ(wide, (std::vector<uint32_t>{7, 7, 7, 7, 7, swapped[0], swapped[1], swapped[2], 7, 7, swapped[4],
+                                         swapped[5]}));
   // Doubled, a lone pixel spreads evenly: the picture stays symmetric.
   Canvas dot = CleanCanvas(3, 3);
   SetCanvasPixel(dot, 1, 1, 0xFFFFFF);
