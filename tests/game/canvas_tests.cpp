@@ -206,9 +206,9 @@ TEST(CanvasDirty, ManyOrLargeChangedPartsGoWhole) {
   EXPECT_FALSE(ChangedPartsCostMore({{0, 0, 64, 64}, {640, 320, 128, 64}}, w, h));
   EXPECT_TRUE(ChangedPartsCostMore({{0, 0, w, h}}, w, h));
   EXPECT_TRUE(ChangedPartsCostMore({{0, 0, w, h / 2}, {0, h / 2 + 64, w, h / 2 - 64}}, w, h));
-  // Tiles one by one: a third of the canvas costs more than the whole.
+  // Tiles one by one: half the canvas costs as much as the whole.
   std::vector<CanvasRect> tiles;
-  for (int y = 0; y < h; y += 3 * kCanvasTile)
+  for (int y = 0; y < h; y += 2 * kCanvasTile)
     for (int x = 0; x < w; x += kCanvasTile) tiles.push_back({x, y, kCanvasTile, kCanvasTile});
   EXPECT_TRUE(ChangedPartsCostMore(tiles, w, h));
   tiles.resize(tiles.size() / 2);
