@@ -205,7 +205,8 @@ TEST(CanvasDirty, ManyOrLargeChangedPartsGoWhole) {
   EXPECT_FALSE(ChangedPartsCostMore({}, w, h));
   EXPECT_FALSE(ChangedPartsCostMore({{0, 0, 64, 64}, {640, 320, 128, 64}}, w, h));
   EXPECT_TRUE(ChangedPartsCostMore({{0, 0, w, h}}, w, h));
-  EXPECT_TRUE(ChangedPartsCostMore({{0, 0, w, h / 2}, {0, h / 2 + 64, w, h / 2 - 64}}, w, h));
+  EXPECT_TRUE(ChangedPartsCostMore({{0, 0, w, h / 2}, {0, h / 2, w, h / 2}}, w, h));
+  EXPECT_FALSE(ChangedPartsCostMore({{0, 0, w, h / 2}, {0, h / 2 + 64, w, h / 2 - 64}}, w, h));
   // Tiles one by one: half the canvas costs as much as the whole.
   std::vector<CanvasRect> tiles;
   for (int y = 0; y < h; y += 2 * kCanvasTile)
