@@ -1,6 +1,7 @@
 // Frame cost of the standard loop's game steps at full load (129 junk pieces,
 // 201 shots, 32 weapon instances, 4 ships, collisions on), headless 1920x1080
 // with the real data, and how it grows with the number of pieces and shots.
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +16,8 @@
 #include "platform/headless/headless_platform.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kWarmUpFrames = 60;
 constexpr int kMeasuredFrames = 1500;
@@ -60,16 +63,56 @@ BenchStats Measure(const std::string& folder, int pieces, int shots, bool explos
   return Summarise(us);
 }
 
-void RunFrameLoad() {
-  namespace fs = std::filesystem;
+// One 8 MB memcpy between two buffers already paged in: the machine's own
+// yardstick, timed in the same run as the frames so that the ratio holds when
+// the shared machine's speed drifts.
+void MeasureMemcpy(int runs, std::vector<double>& us) {
+  constexpr size_t kBytes = size_t{8} << 20;
+  std::vector<unsigned char> from(kBytes, 1), to(kBytes, 2);
+  for (int i = 0; i < runs; ++i) {
+    from[static_cast<size_t>(i) % kBytes] = static_cast<unsigned char>(i);
+    const double t0 = NowMicroseconds();
+    std::memcpy(to.data(), from.data(), kBytes);
+    us.push_back(NowMicroseconds() - t0);
+  }
+  volatile unsigned char keep = to[static_cast<size_t>(runs) % kBytes];
+  (void)keep;
+}
+
+fs::path FreshDataFolder() {
   const fs::path folder = fs::temp_directory_path() / "zarvo-bench-frame";
   fs::remove_all(folder);
   fs::copy(ZARVO_SOURCE_DATA, folder, fs::copy_options::recursive);
+  return folder;
+}
+
+// The full-load frame beside the copy; the copy is timed before and after the
+// frames, its median taken over both.
+void FullLoadAgainstMemcpy(const fs::path& folder) {
   int busy = 0;
+  std::vector<double> copies;
+  MeasureMemcpy(200, copies);
   const BenchStats full = Measure(folder.string(), kMaxJunk, kMaxShots, false, &busy);
+  MeasureMemcpy(200, copies);
+  const double copy = Summarise(copies).median;
   std::printf("  full load (129 junk, 201 shots, 32 weapon instances, 4 ships), 1920x1080: median %.0f us, "
               "p99 %.0f us per frame (%d frames; %d explosions from the hits in progress at the end)\n",
               full.median, full.p99, kMeasuredFrames, busy);
+  std::printf("  one 8 MB memcpy in the same run: median %.0f us; full-load frame / memcpy = %.2f (target: at most "
+              "0.50)\n",
+              copy, full.median / copy);
+}
+
+void RunFrameRatio() {
+  const fs::path folder = FreshDataFolder();
+  FullLoadAgainstMemcpy(folder);
+  fs::remove_all(folder);
+}
+
+void RunFrameLoad() {
+  const fs::path folder = FreshDataFolder();
+  FullLoadAgainstMemcpy(folder);
+  int busy = 0;
   // Enemy shots need free shot slots: the table is kept at 150 so that theirs come on top.
   const BenchStats armed = Measure(folder.string(), kMaxJunk, 150, false, nullptr, true);
   std::printf("  full frame load with four enemy ships firing and gravity on (129 junk, 150 player shots plus the "
@@ -90,5 +133,7 @@ void RunFrameLoad() {
 }
 
 BenchRegistrar reg("frame load", RunFrameLoad);
+// The full-load frame against the copy alone, for a quick look.
+BenchRegistrar ratioReg("frame ratio", RunFrameRatio);
 
 }  // namespace

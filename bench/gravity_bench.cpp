@@ -1,6 +1,10 @@
 // Gravity map build at 1920x1080 with 8 sources of each falloff kind: the literal
-// double-precision loop beside the fast build (one thread and every core), the
-// speed-up, and the largest difference between the two tables.
+// double-precision loop beside the fast build (one and two threads), the
+// speed-ups in wall time and in CPU time, and the largest difference between
+// the two tables. CPU time leaves out the time other processes hold the
+// processor, so it is the figure that holds on a shared machine: the literal
+// loop's thread against the fast build's threads, their CPU time shared out
+// (both threads' CPU time halved with two: the wall time on two idle cores).
 #include <time.h>
 
 #include <cmath>
@@ -43,16 +47,24 @@ double ThreadCpuMicroseconds() {
   return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
+// CPU time of the whole process: every thread's.
+double ProcessCpuMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
 struct Timing {
-  double wallMs = 0, cpuMs = 0;  // medians
+  double wallMs = 0, cpuMs = 0;  // medians; CPU per thread
 };
 
-Timing TimeMedian(int runs, const std::function<void()>& build) {
+Timing TimeMedian(int runs, int threads, const std::function<void()>& build) {
   std::vector<double> wall, cpu;
   for (int i = 0; i < runs; ++i) {
-    const double t0 = NowMicroseconds(), c0 = ThreadCpuMicroseconds();
+    const double t0 = NowMicroseconds(), c0 = threads == 1 ? ThreadCpuMicroseconds() : ProcessCpuMicroseconds();
     build();
-    cpu.push_back((ThreadCpuMicroseconds() - c0) / 1000);
+    const double c1 = threads == 1 ? ThreadCpuMicroseconds() : ProcessCpuMicroseconds();
+    cpu.push_back((c1 - c0) / 1000 / threads);
     wall.push_back((NowMicroseconds() - t0) / 1000);
   }
   return {Summarise(wall).median, Summarise(cpu).median};
@@ -67,7 +79,7 @@ void RunGravityBuild() {
   GameWindow& g = *window;
   g.platform = platform.get();
   g.settings.style.thrustStrength = 0.00025f;
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  double worstCpuSpeedUp = 1e9;
 
   const struct {
     int16_t falloff;
@@ -78,7 +90,7 @@ void RunGravityBuild() {
     Gravity& literal = g.world.gravity;
     SizeGravityTable(literal, kWidth, kHeight);
     double literalFactor = 0;
-    const Timing literalMs = TimeMedian(5, [&] {
+    const Timing literalMs = TimeMedian(5, 1, [&] {
       literalFactor = ComputeGravityFieldLiteral(sources, kWidth, kHeight, literal);
       CapGravityMap(g, literalFactor);
     });
@@ -86,20 +98,28 @@ void RunGravityBuild() {
     SizeGravityTable(fast, kWidth, kHeight);
     double fastFactor = 0;
     auto buildFast = [&](int threads) {
-      return TimeMedian(21, [&] {
+      return TimeMedian(21, threads, [&] {
         fastFactor = LargestGravityFactor(sources, kWidth, kHeight);
         ComputeGravityField(sources, GravityCapScale(g, fastFactor), fast, threads, nullptr);
       });
     };
-    const Timing one = buildFast(1), all = buildFast(cores);
-    std::printf("  %-16s literal %.1f ms | fast, 1 thread %.2f ms (x%.1f) | %d threads %.2f ms (x%.1f) | "
-                "thread CPU time: literal %.1f ms, fast %.2f ms (x%.1f)\n",
-                kind.name, literalMs.wallMs, one.wallMs, literalMs.wallMs / one.wallMs, cores, all.wallMs,
-                literalMs.wallMs / all.wallMs, literalMs.cpuMs, one.cpuMs, literalMs.cpuMs / one.cpuMs);
+    const Timing one = buildFast(1), two = buildFast(2);
+    const double best = std::max(literalMs.cpuMs / one.cpuMs, literalMs.cpuMs / two.cpuMs);
+    worstCpuSpeedUp = std::min(worstCpuSpeedUp, best);
+    std::printf("  %-16s wall: literal %.1f ms | fast, 1 thread %.2f ms (x%.1f) | 2 threads %.2f ms (x%.1f)\n",
+                kind.name, literalMs.wallMs, one.wallMs, literalMs.wallMs / one.wallMs, two.wallMs,
+                literalMs.wallMs / two.wallMs);
+    std::printf("  %-16s CPU:  literal %.1f ms | fast, 1 thread %.2f ms (x%.1f) | 2 threads %.2f ms per thread "
+                "(x%.1f) | speed-up x%.1f\n",
+                "", literalMs.cpuMs, one.cpuMs, literalMs.cpuMs / one.cpuMs, two.cpuMs, literalMs.cpuMs / two.cpuMs,
+                best);
     std::printf("  %-16s largest cell difference %.2g of the literal table's largest magnitude; cap %s (x%.4g)\n",
                 "", LargestDifference(literal, fast), literalFactor == fastFactor ? "the same" : "DIFFERS",
                 double(GravityCapScale(g, fastFactor)));
   }
+  std::printf("  gravity build speed-up over the literal loop, CPU time, better of 1 and 2 threads, worst falloff: "
+              "x%.1f (target: at least x20)\n",
+              worstCpuSpeedUp);
 }
 
 BenchRegistrar gravityReg("gravity", RunGravityBuild);

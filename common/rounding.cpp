@@ -29,7 +29,7 @@ double RoundHalfEvenToDouble(double value) {
     return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
 }
 
-int32_t RoundHalfEven(double value) {
+int32_t RoundHalfEvenAnyValue(double value) {
     return ClampToInt32(RoundHalfEvenToDouble(value));
 }
 

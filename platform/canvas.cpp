@@ -2,6 +2,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 void ResizeCanvas(Canvas& c, int width, int height) {
@@ -71,6 +72,17 @@ std::vector<CanvasRect> TakeDirtyRects(Canvas& c) {
   return out;
 }
 
+bool ChangedPartsCostMore(const std::vector<CanvasRect>& rects, int width, int height) {
+  constexpr int64_t kPartOverhead = int64_t{kCanvasTile} * kCanvasTile;
+  const int64_t whole = int64_t{width} * height;
+  int64_t cost = 0;
+  for (const CanvasRect& r : rects) {
+    cost += int64_t{r.w} * r.h + kPartOverhead;
+    if (cost >= whole) return true;
+  }
+  return false;
+}
+
 void SetPenColour(Canvas& c, uint32_t rgb) { c.pen = rgb & 0xFFFFFF; }
 
 void SetCanvasPixel(Canvas& c, int32_t x, int32_t y, uint32_t rgb) {
@@ -127,6 +139,8 @@ static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
 // Cohen-Sutherland style clipping would change which pixels a line hits, so
 // far-off lines are clipped only coarsely (to keep the loop bounded) and each
 // pixel is range-checked; on-screen lines step exactly as Bresenham does.
+// A segment with both ends on the canvas never leaves the box of its ends, so
+// it steps through memory without any checks.
 static void DrawSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   const int64_t limit = 1 << 20;  // beyond this nothing sensible is on screen
   if (std::llabs(x0) > limit || std::llabs(y0) > limit || std::llabs(x1) > limit ||
@@ -140,6 +154,21 @@ static void DrawSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y
   int64_t err = dx + dy;
   const uint32_t pen = c.pen;
   uint32_t* px = c.pixels.data();
+  if (x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h) {
+    // Each step moves along x, y or both until the end point; the steps are the longer side.
+    const int ex = static_cast<int>(dx), ey = static_cast<int>(dy);
+    int e = static_cast<int>(err);
+    const ptrdiff_t stepX = sx, stepY = sy * static_cast<ptrdiff_t>(w);
+    uint32_t* p = px + y0 * w + x0;
+    for (int n = std::max(ex, -ey); n > 0; --n) {
+      *p = pen;
+      const int e2 = 2 * e;
+      const bool moveX = e2 >= ey, moveY = e2 <= ex;
+      e += (moveX ? ey : 0) + (moveY ? ex : 0);
+      p += (moveX ? stepX : 0) + (moveY ? stepY : 0);
+    }
+    return;
+  }
   while (x0 != x1 || y0 != y1) {
     if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) px[y0 * w + x0] = pen;
     int64_t e2 = 2 * err;

@@ -49,3 +49,8 @@ void MarkAllCanvasDirty(Canvas& c);
 // The changed parts as rectangles (runs of tiles, merged down where rows
 // match, clipped to the canvas), and the marks cleared.
 std::vector<CanvasRect> TakeDirtyRects(Canvas& c);
+// Whether sending these parts one by one costs more than sending the whole
+// width x height picture once: each part costs its pixels plus a fixed
+// overhead per part (a call to convert and one to send), counted as a tile's
+// worth of pixels.
+bool ChangedPartsCostMore(const std::vector<CanvasRect>& rects, int width, int height);

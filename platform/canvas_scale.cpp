@@ -68,3 +68,22 @@ void ScaleCanvasArea(const CanvasScaler& s, const Canvas& c, const CanvasRect& a
     }
   }
 }
+
+void CopyCanvasArea(const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY,
+                    bool swapRedBlue) {
+  const int x0 = std::max(0, area.x), y0 = std::max(0, area.y);
+  const int x1 = std::min(area.x + area.w, c.width), y1 = std::min(area.y + area.h, c.height);
+  if (x0 >= x1) return;
+  for (int y = y0; y < y1; ++y) {
+    const uint32_t* from = c.pixels.data() + static_cast<size_t>(y) * c.width + x0;
+    uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + x0;
+    if (!swapRedBlue) {
+      std::copy(from, from + (x1 - x0), to);
+      continue;
+    }
+    for (int i = 0; i < x1 - x0; ++i) {
+      const uint32_t p = from[i];
+      to[i] = (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+    }
+  }
+}

@@ -24,3 +24,8 @@ CanvasRect ScaledArea(const CanvasScaler& s, const CanvasRect& changed);
 // With swapRedBlue the output has red in bits 16..23 instead of 0..7.
 void ScaleCanvasArea(const CanvasScaler& s, const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch,
                      int outX, int outY, bool swapRedBlue);
+// The same for a picture shown 1:1: area (inside the canvas) copied, red moved
+// high with swapRedBlue. A plain loop: a general format conversion per changed
+// part costs more in setting up than in copying.
+void CopyCanvasArea(const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY,
+                    bool swapRedBlue);

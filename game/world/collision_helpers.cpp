@@ -1,4 +1,4 @@
-// Collision geometry: ship hulls, outline and hull edge tests, and the quick box test for shots.
+// Collision geometry: ship hulls, outline and hull edge tests.
 #include <cmath>
 
 #include "game/world/world.h"
@@ -47,17 +47,4 @@ bool HullsCross(const Player& p, const Player& q) {
     if (SegmentCrossesHull(a.x, a.y, b.x, b.y, q)) return true;
   }
   return false;
-}
-
-// Rejects a segment only when both ends lie beyond the same side of the box.
-bool SegmentMayTouchBox(float ax, float ay, float bx, float by, const CollisionBox& box) {
-  auto inside = [&box](float x, float y) {
-    return box.left < x && x < box.right && box.top <= y && y <= box.bottom;
-  };
-  if (inside(ax, ay) || inside(bx, by)) return true;
-  if (ax <= box.left && bx <= box.left) return false;
-  if (ax >= box.right && bx >= box.right) return false;
-  if (ay < box.top && by < box.top) return false;
-  if (ay > box.bottom && by > box.bottom) return false;
-  return true;
 }

@@ -189,18 +189,40 @@ static bool SegmentCrossesOutline(float ax, float ay, float bx, float by, const 
   return false;
 }
 
-static ShotCandidate FindShotTarget(GameWindow& g, int index, int attacker) {
+namespace {
+
+// The active junk pieces' boxes side by side in slot order, so that every shot
+// runs through them in one short loop instead of through the pieces themselves.
+struct JunkBoxes {
+  int count = 0;
+  int16_t slot[kMaxJunk];
+  CollisionBox box[kMaxJunk];
+};
+
+void TakeJunkBoxes(const World& w, JunkBoxes& b) {
+  b.count = 0;
+  for (int j = 0; j < kMaxJunk; ++j) {
+    const JunkPiece& p = w.junk[j];
+    if (!p.active) continue;
+    b.slot[b.count] = static_cast<int16_t>(j);
+    b.box[b.count++] = {p.boxLeft, p.boxRight, p.boxTop, p.boxBottom};
+  }
+}
+
+}  // namespace
+
+static ShotCandidate FindShotTarget(GameWindow& g, int index, int attacker, const JunkBoxes& boxes) {
   Weapons& ws = g.players.weapons;
   const Shot& shot = ws.shots[index];
   float ax, ay, bx, by;
   ShotSegment(shot, ax, ay, bx, by);
   auto distance = [&shot](float x, float y) { return VectorLength(shot.x - x, shot.y - y); };
   ShotCandidate c;
-  for (int j = 0; j < kMaxJunk; ++j) {
-    const JunkPiece& p = g.world.junk[j];
-    if (!p.active || !SegmentMayTouchBox(ax, ay, bx, by, {p.boxLeft, p.boxRight, p.boxTop, p.boxBottom})) continue;
+  for (int k = 0; k < boxes.count; ++k) {
+    if (!SegmentMayTouchBox(ax, ay, bx, by, boxes.box[k])) continue;
+    const JunkPiece& p = g.world.junk[boxes.slot[k]];
     if (SegmentCrossesOutline(ax, ay, bx, by, p.screenPoints, p.closeIndex))
-      c.Offer(Target::Junk, j, distance(p.x, p.y));
+      c.Offer(Target::Junk, boxes.slot[k], distance(p.x, p.y));
   }
   if (!shot.attached) {
     for (int d = 0; d < kMaxPlayers; ++d) {
@@ -262,14 +284,16 @@ static void ShoveJunk(GameWindow& g, JunkPiece& j, const Shot& shot, int attacke
   if (VectorLength(j.vx, j.vy) > cap) ScaleVectorTo(j.vx, j.vy, cap);
 }
 
-bool ShotHitTest(GameWindow& g, int index) {
+// found: the shot met something, which may have changed the junk field.
+static bool ShotHitTestWith(GameWindow& g, int index, const JunkBoxes& boxes, bool& found) {
   Weapons& ws = g.players.weapons;
   Shot& shot = ws.shots[index];
   shot.hitTested = -1;
   // The shot's own owner (-1 for enemy shots): its weapon instance may have
   // changed hands since it was fired.
   const int attacker = shot.owner;
-  const ShotCandidate c = FindShotTarget(g, index, attacker);
+  const ShotCandidate c = FindShotTarget(g, index, attacker, boxes);
+  found = c.kind != Target::None;
   switch (c.kind) {
     case Target::Ship:
       return ShotHitsShip(g, c.index, shot, attacker);
@@ -292,7 +316,22 @@ bool ShotHitTest(GameWindow& g, int index) {
   return false;
 }
 
+bool ShotHitTest(GameWindow& g, int index) {
+  JunkBoxes boxes;
+  TakeJunkBoxes(g.world, boxes);
+  bool found = false;
+  return ShotHitTestWith(g, index, boxes, found);
+}
+
+// The boxes are taken again after every shot that met something: a hit may
+// break, push or add pieces, and so may what the shot's end sets off.
 void CollideShots(GameWindow& g) {
-  for (int s = 0; s < kMaxShots; ++s)
-    if (g.players.weapons.shots[s].active && ShotHitTest(g, s)) EndShot(g, s, true);
+  JunkBoxes boxes;
+  TakeJunkBoxes(g.world, boxes);
+  for (int s = 0; s < kMaxShots; ++s) {
+    if (!g.players.weapons.shots[s].active) continue;
+    bool found = false;
+    if (ShotHitTestWith(g, s, boxes, found)) EndShot(g, s, true);
+    if (found) TakeJunkBoxes(g.world, boxes);
+  }
 }

@@ -1,7 +1,8 @@
 // Showing the canvas. The changed rectangles are drawn straight into the
 // window surface, copied when the picture is shown 1:1 and scaled with
-// bilinear filtering otherwise, and only they are sent to the display. A pass
-// with nothing new presents nothing. Where the window has no surface of its
+// bilinear filtering otherwise, and only they are sent to the display; when
+// they are many or large the whole picture goes in one piece, which then costs
+// less. A pass with nothing new presents nothing. Where the window has no surface of its
 // own the canvas goes through a texture (linear filtering when scaled).
 #include "platform/sdl/sdl_screen.h"
 
@@ -113,9 +114,7 @@ bool PresentOnSurface(SdlScreen& s, const Canvas& c, std::vector<CanvasRect> rec
     if (x0 >= x1 || y0 >= y1) continue;
     a = {x0, y0, x1 - x0, y1 - y0};
     if (exact) {
-      const uint32_t* from = c.pixels.data() + static_cast<size_t>(a.y) * c.width + a.x;
-      uint32_t* to = pixels + static_cast<ptrdiff_t>(dst.y + a.y) * pitch + dst.x + a.x;
-      SDL_ConvertPixels(a.w, a.h, SDL_PIXELFORMAT_XBGR8888, from, c.width * 4, format, to, surface->pitch);
+      CopyCanvasArea(c, a, pixels, pitch, dst.x, dst.y, redHigh);
     } else {
       ScaleCanvasArea(s.scaler, c, a, pixels, pitch, dst.x, dst.y, redHigh);
     }
@@ -243,6 +242,8 @@ void PresentCanvas(SdlScreen& s, Canvas& c) {
   }
   std::vector<CanvasRect> rects = TakeDirtyRects(c);
   if (rects.empty() && !s.redrawAll) return;
+  // Many or large changed parts: the whole picture in one piece costs less.
+  if (ChangedPartsCostMore(rects, c.width, c.height)) rects.assign(1, CanvasRect{0, 0, c.width, c.height});
   if (s.onSurface) {
     if (PresentOnSurface(s, c, rects)) return;
     s.onSurface = false;

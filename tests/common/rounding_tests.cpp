@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "common/rounding.h"
 
@@ -33,4 +34,24 @@ TEST(Rounding, CheckedConversionRejectsOutOfRangeAndNonFinite) {
         EXPECT_FALSE(RoundHalfEvenChecked(bad, -32768, 32767, out)) << bad;
     EXPECT_EQ(out, 99);
     EXPECT_FALSE(RoundHalfEvenChecked(3e9, INT64_MIN, INT64_MAX, out));  // limits cut to int32
+}
+
+// The inline rounding takes a short way inside the int32 range; it must agree
+// with the exact rounding everywhere, at the halves and at the range's edges.
+TEST(Rounding, ShortWayAgreesWithTheExactRounding) {
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 0.49999999999999994, -0.49999999999999994,
+                                  2147483646.5, 2147483646.7, 2147483647.0, 2147483647.4, 2147483647.5,
+                                  2147483648.0, -2147483647.5, -2147483647.9, -2147483648.0, -2147483648.5,
+                                  -2147483649.0, 1e300, -1e300, std::nan(""),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    uint64_t seed = 99;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;  // [0, 1)
+        const double scale = std::ldexp(1.0, static_cast<int>(seed % 36));           // 1 .. 2^35
+        values.push_back((unit - 0.5) * scale);
+        values.push_back(std::floor((unit - 0.5) * scale) + 0.5);  // halves
+    }
+    for (double v : values) ASSERT_EQ(RoundHalfEven(v), RoundHalfEvenAnyValue(v)) << v;
 }

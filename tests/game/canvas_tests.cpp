@@ -154,6 +154,12 @@ TEST(CanvasScale, OneToOneCopiesAndRedCanMoveHigh) {
   ScaleCanvasArea(s, c, {0, 0, 3, 2}, swapped.data(), 3, 0, 0, true);
   EXPECT_EQ(swapped[0], 0xFF0000u);
   EXPECT_EQ(swapped[5], 0x563412u);
+  // The plain 1:1 copy gives the same, a part at a time, at an offset in a wider picture.
+  std::vector<uint32_t> wide(4 * 3, 7u);
+  CopyCanvasArea(c, {0, 0, 3, 1}, wide.data(), 4, 1, 1, true);
+  CopyCanvasArea(c, {1, 1, 2, 1}, wide.data(), 4, 1, 1, true);
+  EXPECT_EQ(wide, (std::vector<uint32_t>{7, 7, 7, 7, 7, swapped[0], swapped[1], swapped[2], 7, 7, swapped[4],
+                                         swapped[5]}));
   // Doubled, a lone pixel spreads evenly: the picture stays symmetric.
   Canvas dot = CleanCanvas(3, 3);
   SetCanvasPixel(dot, 1, 1, 0xFFFFFF);
@@ -163,4 +169,49 @@ TEST(CanvasScale, OneToOneCopiesAndRedCanMoveHigh) {
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x) EXPECT_EQ(big[y * 6 + x], big[(5 - y) * 6 + (5 - x)]) << x << "," << y;
   EXPECT_GT(big[2 * 6 + 2] & 0xFF, 0x80u);
+}
+
+// A segment with both ends on the canvas takes the unchecked stepping; the same
+// segment ending one pixel past the right edge (never lit: lines leave out their
+// end point) takes the checked one. Both must light the same pixels.
+TEST(CanvasLines, OnCanvasSteppingMatchesTheCheckedPath) {
+  constexpr int kW = 97, kH = 61;
+  uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int i = 0; i < 400; ++i) {
+    const int32_t x0 = next(kW), y0 = next(kH), y1 = next(kH);
+    Canvas fast, checked;
+    ResizeCanvas(fast, kW + 1, kH);
+    ResizeCanvas(checked, kW, kH);
+    SetPenColour(fast, 0x123456);
+    SetPenColour(checked, 0x123456);
+    MoveTo(fast, x0, y0);
+    LineTo(fast, kW, y1);
+    MoveTo(checked, x0, y0);
+    LineTo(checked, kW, y1);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        ASSERT_EQ(GetCanvasPixel(fast, x, y), GetCanvasPixel(checked, x, y))
+            << "segment " << x0 << "," << y0 << " to " << kW << "," << y1 << " at " << x << "," << y;
+    EXPECT_EQ(GetCanvasPixel(fast, kW, y1), 0u);
+  }
+}
+
+TEST(CanvasDirty, ManyOrLargeChangedPartsGoWhole) {
+  const int w = 1280, h = 960;
+  EXPECT_FALSE(ChangedPartsCostMore({}, w, h));
+  EXPECT_FALSE(ChangedPartsCostMore({{0, 0, 64, 64}, {640, 320, 128, 64}}, w, h));
+  EXPECT_TRUE(ChangedPartsCostMore({{0, 0, w, h}}, w, h));
+  EXPECT_TRUE(ChangedPartsCostMore({{0, 0, w, h / 2}, {0, h / 2, w, h / 2}}, w, h));
+  EXPECT_FALSE(ChangedPartsCostMore({{0, 0, w, h / 2}, {0, h / 2 + 64, w, h / 2 - 64}}, w, h));
+  // Tiles one by one: half the canvas costs as much as the whole.
+  std::vector<CanvasRect> tiles;
+  for (int y = 0; y < h; y += 2 * kCanvasTile)
+    for (int x = 0; x < w; x += kCanvasTile) tiles.push_back({x, y, kCanvasTile, kCanvasTile});
+  EXPECT_TRUE(ChangedPartsCostMore(tiles, w, h));
+  tiles.resize(tiles.size() / 2);
+  EXPECT_FALSE(ChangedPartsCostMore(tiles, w, h));
 }
