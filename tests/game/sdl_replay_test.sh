@@ -22,7 +22,7 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # the sanitizer build only) reach back to libSDL2, which the leak suppressions
 # name; leaks of our own are still reported.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}fast_unwind_on_malloc=0"
-"$1" --data "$2/data" --frames 420 --record "$2/sdl.zrec" --screenshot "$2/sdl.png" notest 2>"$2/sdl.err" &
+"$1" --data "$2/data" --frames 900 --record "$2/sdl.zrec" --screenshot "$2/sdl.png" notest 2>"$2/sdl.err" &
 pid=$!
 # Without a joystick the game tells so in a box drawn in its window, which
 # waits for Enter: answer it once it is up (it is printed as it comes up).
@@ -47,4 +47,4 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless --data "$work/data
   --screenshot "$work/replay.png" 2>"$work/replay.err" || { echo "the replay failed"; cat "$work/replay.err"; exit 1; }
 if grep -q 'no longer follows' "$work/replay.err"; then cat "$work/replay.err"; exit 1; fi
 cmp -s "$work/sdl.png" "$work/replay.png" || { echo "the replayed picture differs from the SDL run's"; exit 1; }
-echo "same picture: $(wc -c < "$work/sdl.zrec") bytes of recording for 420 passes"
+echo "same picture: $(wc -c < "$work/sdl.zrec") bytes of recording for 900 passes"
