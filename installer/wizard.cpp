@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -260,7 +261,16 @@ void InstallWizard::ShowPage(int page) {
   cmdNext->setText(page == 8 ? "Finish" : page == 3 ? "Install" : "Next ->");
   switch (page) {
     case 1: fraLicense->show(); break;
-    case 2: Drive1->show(); Dir1->show(); InstDir->show(); break;
+    case 2:
+      Drive1->show();
+      Dir1->show();
+      InstDir->show();
+      // A hidden list cannot scroll: the folders may all have been read while
+      // the first pages were shown, so the chosen one is brought into view here.
+      QTimer::singleShot(0, this, [this] {
+        if (Dir1->currentIndex().isValid()) Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
+      });
+      break;
     case 3: fraSummary->show(); break;
     case 6: lblzarvo->show(); chkDX->show(); break;
     case 7:
