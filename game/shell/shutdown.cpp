@@ -3,6 +3,7 @@
 
 #include "common/atomic_file.h"
 #include "common/paths.h"
+#include "game/frontend/frontend.h"
 #include "game/shell/shell.h"
 
 // The --screenshot picture shows the last frame, so it is taken before the clear.
@@ -34,6 +35,12 @@ void SaveSettingsFiles(GameWindow& g) {
 void ShutDown(GameWindow& g) {
   TakeRequestedScreenshot(g);
   ClearCanvas(g.platform->canvas);
+  // A log-out or a closed terminal ends a running game as "Game Over" would:
+  // its scores go into the table before the program ends.
+  if (g.shell.gameRunning && g.front.scoresAtGameEnd && CloseSignalled()) {
+    UpdateHighScores(g);
+    g.front.scoresAtGameEnd = 0;
+  }
   SaveSettingsFiles(g);
   const ShellState& s = g.shell;
   // Every loop checks these flags; the exception below unwinds them directly.

@@ -218,6 +218,28 @@ TEST(Recording, CloseSignalsEndTheGameThroughItsShutdown) {
   }
 }
 
+// A game still running when the signal comes keeps its scores: the table is
+// written as "Game Over" writes it. One virtual ms per pass keeps the game far
+// from its own end while the signal is on its way.
+TEST(Recording, ACloseSignalKeepsTheScoresOfARunningGame) {
+  PlayFolder p;
+  p.f.Write("start.txt", "40 press SPACE\n");
+  // Lines 80 and 81, starting and most lives: the game cannot end by itself first.
+  std::string style = p.data.Read("Configs/Default.cfg");
+  for (int field : {80, 81}) {
+    size_t at = 0;
+    for (int line = 1; line < field; ++line) at = style.find('\n', at) + 1;
+    style.replace(at, style.find('\r', at) - at, "30000");
+  }
+  p.data.Write("Configs/Default.cfg", style);
+  const fs::path table = p.data.path / "HighScores.txt";
+  ASSERT_FALSE(FileExists(table));
+  const int status = SignalledRun(p.Args() + "--step 1 --input " + (p.f / "start.txt") + " --frames 100000000 notest", SIGTERM);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(FileExists(table)) << "the running game's scores were not saved";
+}
+
 TEST(ReplayOverlay, SaysReplayTheTimePausedAndTheSpeed) {
   struct Case {
     int64_t ms;
