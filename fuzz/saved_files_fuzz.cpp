@@ -68,6 +68,9 @@ IniSettings TakeIniNumbers(Bytes& in) {
 void IniRoundTrip(GameWindow& g, const IniSettings& want) {
   // The readers hold only finite floats (and the game never makes others).
   if (!std::isfinite(want.iniGameScale) || !std::isfinite(want.iniTimeScale)) return;
+  // A name holding a quote beside a comma cannot be written as one field (see
+  // WriteStringLine); such file names are left for the writer to learn.
+  if (!WritableName(want.controlSetName) || !WritableName(want.gameStyleName)) return;
   // The names saved are those of the files in use.
   g.settings.styleFiles = {want.gameStyleName};
   g.settings.styleIndex = g.settings.styleLast = 0;
