@@ -77,14 +77,14 @@ async def measure(page, player):
     return await page.eval(f"{MEASURE}({player})")
 
 
-async def check_ship_moves(page, player, push, release):
+async def check_ship_moves(page, player, push, release, hold=0.7):
     """The player's display is up and the ship moves while `push` holds its thrust."""
     before = await measure(page, player)
     if before["ship"] <= 5:
         await snap(page, "test-web-failed.png")
     assert before["ship"] > 5, f"player {player + 1}'s ship is not on the screen ({before})"
     await push()
-    await asyncio.sleep(0.7)
+    await asyncio.sleep(hold)
     await release()
     await asyncio.sleep(0.3)
     after = await measure(page, player)
@@ -177,7 +177,8 @@ async def first_visit(browser, url, folder):
     assert abs(still["x"] - held["x"]) + abs(still["y"] - held["y"]) < 3, f"the menu did not hold the game: {held} -> {still}"
     await page.press("F9")  # the second Escape key closes the menu; play goes on
     await asyncio.sleep(0.3)
-    await check_ship_moves(page, 0, lambda: page.key("Period", True), lambda: page.key("Period", False))
+    # A short push: the ship already flies towards the top edge.
+    await check_ship_moves(page, 0, lambda: page.key("Period", True), lambda: page.key("Period", False), 0.3)
     print("test-web: Escape through the pointer lock opened the menu, F9 closed it")
 
     sounds = await page.eval("[Module.zarvoWeb.soundsLoaded(), Module.zarvoWeb.soundsPlayed || 0]")
@@ -218,6 +219,10 @@ async def first_visit(browser, url, folder):
     kept = await ini(page)
     assert kept == chosen, f"the reload lost the menu's choices:\n{chosen!r}\n->\n{kept!r}"
     print("test-web: the menu's rules and volume survived a reload")
+    for code in ("Escape", "ArrowDown", "ArrowLeft", "Escape"):  # the rules as they were, for the next visit
+        await page.press(code)
+        await asyncio.sleep(0.3)
+    await asyncio.sleep(1)
 
     # The exit question: N goes back (Space then starts a game), Y ends the program.
     async def ask_to_exit():
