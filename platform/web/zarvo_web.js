@@ -58,11 +58,11 @@ Module.zarvoWeb = (function () {
   });
   window.addEventListener('mousedown', function (e) {
     ZW.startAudio();
-    if (box) return;
     var c = canvas();
-    if (c && document.pointerLockElement !== c && c.requestPointerLock) c.requestPointerLock();
+    if (box || e.target !== c) return;  // the page's own buttons are no game input
+    if (document.pointerLockElement !== c && c.requestPointerLock) c.requestPointerLock();
     if (e.button <= 2) push(4, buttonBits[e.button], 1, 0);
-    if (e.target === c) e.preventDefault();
+    e.preventDefault();
   });
   window.addEventListener('mouseup', function (e) { if (!box && e.button <= 2) push(4, buttonBits[e.button], 0, 0); });
   window.addEventListener('contextmenu', function (e) { e.preventDefault(); });

@@ -93,18 +93,6 @@ async def check_ship_moves(page, player, push, release, hold=0.7):
     return before, after, moved
 
 
-async def answer_boxes(page, seconds):
-    """Answers every box that comes up within the time with Enter, as a player would."""
-    answered = 0
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if await page.eval("Module.zarvoWeb.boxOpen()"):
-            await page.press("Enter")
-            answered += 1
-        await asyncio.sleep(0.1)
-    return answered
-
-
 async def screenshot(page, path):
     """Keeps the whole page as the player sees it."""
     shot = await page.call("Page.captureScreenshot", format="png")
@@ -148,6 +136,31 @@ async def first_visit(browser, url, folder):
         f"the picture does not fill the page: {layout}"
     assert layout["barShown"] and layout["barTop"] >= layout["stageBottom"] - 0.5, f"the page's line lies over the picture: {layout}"
     await screenshot(page, folder / "test-web-page.png")
+
+    # The page's buttons: the key panel shows the control set in use (the
+    # default: player 1 thrusts with '.' and turns with Z); sound off and on;
+    # full screen. A click on them is no click in the game.
+    async def click(selector):
+        x, y = await page.eval(f"(() => {{ const r = document.querySelector('{selector}').getBoundingClientRect(); "
+                               "return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+        for kind in ("mousePressed", "mouseReleased"):
+            await page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        await asyncio.sleep(0.2)
+    await click("#bar .keys-button")
+    keys = await page.eval("document.getElementById('keys').hidden ? '' : document.getElementById('keys').innerText")
+    for word in ("Default Controls", "Player 4", "Thrust\t.", "Left\tZ", "F1"):
+        assert word in keys, f"the key panel lacks {word!r}: {keys!r}"
+    await click("#keys .close")
+    await click("#bar .sound-button")
+    assert await page.eval("[Module.zarvoWeb.muted(), document.querySelector('#bar .sound-button').textContent]") == \
+        [True, "Sound off"], "the sound button did not turn the sound off"
+    await click("#bar .sound-button")
+    assert not await page.eval("Module.zarvoWeb.muted()"), "the sound button did not turn the sound on"
+    await click("#bar .full-button")
+    await page.wait_for("document.fullscreenElement !== null", 5, "full screen")
+    await page.eval("document.exitFullscreen()", await_promise=True)
+    assert await page.eval("document.pointerLockElement === null"), "a click on the page's buttons locked the pointer"
+    print("test-web: the key panel shows the control set in use; sound off and on; full screen")
     print(f"test-web: no box at the start; the picture fills the {layout['stageW']:.0f} x {layout['stageH']:.0f} "
           f"room above the page's line")
 
