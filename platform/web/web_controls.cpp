@@ -28,7 +28,7 @@ std::string ControlSetJson(const std::string& dataDir) {
     name = ReadStringField(ini);
     FieldReader file = OpenFieldFile(ResolvePath(dataDir, "Configs\\" + name));
     const ControlSet set = ReadControlSetFields(file);
-    std::string out = "{\"name\":" + Quoted(name) + ",\"mask\":" + std::to_string(set.playersMask) + ",\"players\":[";
+    std::string out = "{\"name\":" + Quoted(name) + ",\"title\":" + Quoted(set.name) + ",\"mask\":" + std::to_string(set.playersMask) + ",\"players\":[";
     for (int p = 0; p < kControlSetPlayers; ++p) {
       const PlayerControls& c = set.players[p];
       if (p) out += ",";

@@ -194,9 +194,11 @@ async def first_visit(browser, url, folder):
     await check_ship_moves(page, 0, lambda: page.key("Period", True), lambda: page.key("Period", False), 0.3)
     print("test-web: Escape through the pointer lock opened the menu, F9 closed it")
 
-    sounds = await page.eval("[Module.zarvoWeb.soundsLoaded(), Module.zarvoWeb.soundsPlayed || 0]")
-    assert sounds[0] > 10 and sounds[1] > 0, f"sounds loaded and played: {sounds}"
-    print(f"test-web: {sounds[0]} sounds decoded, {sounds[1]} played")
+    # The build's sounds are compressed: the browser must have decoded them.
+    sounds = await page.eval("[Module.zarvoWeb.soundsLoaded(), Module.zarvoWeb.soundsDecoded || 0, "
+                             "Module.zarvoWeb.soundsPlayed || 0]")
+    assert sounds[0] > 10 and sounds[1] > 10 and sounds[2] > 0, f"sounds loaded, decoded and played: {sounds}"
+    print(f"test-web: {sounds[0]} sounds loaded, {sounds[1]} files decoded by the browser, {sounds[2]} played")
 
     syncs = await page.eval("Module.zarvoWeb.syncs || 0")
     await page.press("F1")  # player 1 leaves: the game ends and the table is saved
