@@ -1,6 +1,6 @@
 // The page side of the web backend (prepended to the game's script): the
-// canvas element, keyboard and pointer-lock mouse, gamepads, Web Audio, the
-// message-box overlay, and the browser storage that keeps saved files.
+// canvas element, keyboard and pointer-lock mouse, touch controls, gamepads,
+// Web Audio, the message-box overlay, and the browser storage that keeps saved files.
 Module.zarvoWeb = (function () {
   var ZW = {};
   var queue = [];             // input records for the next event pass
