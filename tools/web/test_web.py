@@ -219,8 +219,8 @@ async def first_visit(browser, url, folder):
     shipped = await ini(page)
     await page.press("Escape")
     await asyncio.sleep(0.5)
-    for code in ("ArrowDown", "ArrowRight", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowLeft",
-                 "ArrowLeft", "Escape"):  # rules: the next; volume: two steps down; close
+    # Rules, the second row: the next; volume, the second row up from the top: two steps down; close.
+    for code in ("ArrowDown", "ArrowRight", "ArrowUp", "ArrowUp", "ArrowUp", "ArrowLeft", "ArrowLeft", "Escape"):
         await page.press(code)
         await asyncio.sleep(0.3)
     await page.wait_for(f"Module.zarvoWeb.readFile('/zarvo/zarvo.ini') !== {json.dumps(shipped)}", 10,
@@ -243,8 +243,8 @@ async def first_visit(browser, url, folder):
     async def ask_to_exit():
         await page.press("Escape")
         await asyncio.sleep(0.5)
-        for _ in range(4):
-            await page.press("ArrowDown")
+        for _ in range(3):  # Quit: the third row up from the top
+            await page.press("ArrowUp")
             await asyncio.sleep(0.2)
         await page.press("Enter")
         await asyncio.sleep(0.7)
