@@ -1,5 +1,8 @@
-// zarvo.ini: nine lines of global scales and switches, kept per theme.
+// zarvo.ini: nine lines of global scales and switches, kept per theme; and
+// Preferences.txt, the settings added since, kept once for the program folder.
+#include "common/data_error.h"
 #include "common/paths.h"
+#include "common/preferences.h"
 #include "common/text_fields.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
@@ -49,4 +52,24 @@ void WriteIniFile(GameWindow& g) {
   WriteIntLine(w, ini.starCount);
   WriteIntLine(w, ini.soundVolume);
   SaveFieldFile(w, JoinPath(ThemeFolderPath(g), "zarvo.ini"));
+}
+
+void ReadPreferencesFile(GameWindow& g) {
+  std::vector<std::string> warnings;
+  g.settings.prefs = ReadPreferences(JoinPath(g.programFolder, kPreferencesFile), &warnings);
+  if (warnings.empty()) return;
+  std::string text;
+  for (std::size_t i = 0; i < warnings.size() && i < 5; ++i) text += warnings[i] + "\n";
+  if (warnings.size() > 5) text += "(" + std::to_string(warnings.size() - 5) + " more)\n";
+  ShowMessageBox(g, text + "These lines are kept as they are and do not change a setting.", "zarvo", BoxButtons::Ok,
+                 BoxIcon::Exclamation);
+}
+
+void SavePreferencesFile(GameWindow& g) {
+  try {
+    WritePreferences(JoinPath(g.programFolder, kPreferencesFile), g.settings.prefs);
+  } catch (const DataError& e) {
+    ShowMessageBox(g, std::string("The preferences could not be saved:\n") + e.what(), "zarvo", BoxButtons::Ok,
+                   BoxIcon::Exclamation);
+  }
 }
