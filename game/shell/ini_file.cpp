@@ -38,6 +38,20 @@ void NoteNamesInUse(GameWindow& g) {
     g.settings.ini.controlSetName = p.controlSetFiles[p.controlSetIndex];
 }
 
+std::vector<std::string> KeepNamesIniCanHold(GameWindow& g, std::vector<std::string> files) {
+  std::string left;
+  std::erase_if(files, [&](const std::string& name) {
+    if (StringLineReadsBack(name)) return false;
+    left += "\"" + name + "\"\n";
+    return true;
+  });
+  if (!left.empty())
+    ShowMessageBox(g, "These files in the Configs folder are left out: zarvo.ini cannot keep a name that holds a "
+                      "double quote and also a comma, a blank at either end or a quote at its start.\n" + left + "Rename them to use them.",
+                   "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
+  return files;
+}
+
 void WriteIniFile(GameWindow& g) {
   NoteNamesInUse(g);
   const IniSettings& ini = g.settings.ini;
