@@ -40,7 +40,7 @@ install_missing() {
 }
 
 # The web build and its browser test use only these (never the desktop set).
-WEB_PACKAGES="emscripten node-acorn cmake chromium python3-websockets"
+WEB_PACKAGES="emscripten node-acorn cmake chromium python3-websockets opus-tools"
 
 # The browser build in build-web/: the game, its page and the packed data.
 build_web() {
@@ -166,17 +166,14 @@ case "$cmd" in
     ;;
   web-serve)
     build_web zarvo_V1
-    port="${1:-8080}"
-    echo "zarvo: open http://localhost:$port/ in a browser (Ctrl+C ends the server)"
-    cd "$ROOT/build-web"
-    exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port"
+    exec /usr/bin/python3 "$ROOT/tools/web/serve.py" "$ROOT/build-web" "${1:-8080}"
     ;;
   test-web)
     build_web zarvo_V1
     exec /usr/bin/python3 "$ROOT/tools/web/test_web.py" "$ROOT/build-web"
     ;;
   bench-web)
-    build zarvo_bench
+    # Only the web packages: the native comparison runs when ./zarvo.sh bench has built it.
     build_web zarvo_V1 zarvo_web_bench zarvo_web_bench_plain
     exec /usr/bin/python3 "$ROOT/tools/web/bench_web.py" "$ROOT/build-web" "$BUILD"
     ;;

@@ -94,6 +94,9 @@ class Platform {
   virtual int JoystickCount() = 0;
   virtual bool GetJoystickCaps(int index, JoystickCaps& caps) = 0;
   virtual bool GetJoystickState(int index, JoystickState& state) = 0;
+  // False where a controller shows only after its first button press (a
+  // browser): finding none at start-up then says nothing about the player's pads.
+  virtual bool JoysticksKnownAtStart() { return true; }
 
   // Display modes in the order the system lists them (repeats allowed).
   virtual std::vector<DisplayMode> ListModes() = 0;

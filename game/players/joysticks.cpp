@@ -18,7 +18,7 @@ void SetUpJoysticks(GameWindow& g) {
   for (Player& pl : g.players.players) {
     if (g.platform->JoystickCount() <= 0) {
       // The menu reloads the settings often; telling the player once is enough.
-      if (!g.shell.noJoystickToldPlayer)
+      if (!g.shell.noJoystickToldPlayer && g.platform->JoysticksKnownAtStart())
         ShowMessageBox(g, "No joystick detected...", "zarvo", BoxButtons::Ok, BoxIcon::Information);
       g.shell.noJoystickToldPlayer = -1;
       break;

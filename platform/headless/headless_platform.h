@@ -47,6 +47,7 @@ class HeadlessPlatform : public Platform {
 
   void RefreshJoysticks() override {}
   int JoystickCount() override { return static_cast<int>(joysticks.size()); }
+  bool JoysticksKnownAtStart() override { return joysticksKnownAtStart; }
   bool GetJoystickCaps(int index, JoystickCaps& caps) override;
   bool GetJoystickState(int index, JoystickState& state) override;
 
@@ -84,6 +85,7 @@ class HeadlessPlatform : public Platform {
   std::vector<SoundRecord> sounds;
   int64_t soundEventCount = 0;
   std::vector<std::string> messageBoxes;  // "title|text" of every box asked for
+  bool joysticksKnownAtStart = true;  // false: pads show only after a press, as in a browser
   bool messageSystem = true;  // false: boxes cannot be shown (MessageBox answers 0), as on a bare X server
   DisplayMode currentMode{1920, 1080, 32};
 

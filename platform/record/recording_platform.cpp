@@ -75,6 +75,7 @@ class RecordingPlatform : public ForwardingPlatform {
   // A warning that the program may end without a shutdown (a hidden browser tab)
   // only makes the game save its files; it changes nothing a replay would show.
   bool TakeSaveRequest() override { return inner->TakeSaveRequest(); }
+  bool JoysticksKnownAtStart() override { return inner->JoysticksKnownAtStart(); }
 
   void GetKeyboardState(uint8_t out[256]) override { std::memcpy(out, keys, 256); }
   void ReadMouse(int& dx, int& dy, int& buttons) override {

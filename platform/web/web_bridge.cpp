@@ -12,6 +12,8 @@ EM_JS(void, zw_present, (const uint8_t* rgba, int w0, int h0, int x, int y, int 
 EM_JS(void, zw_set_offset, (int x, int y, int w0, int h0), { Module.zarvoWeb.setOffset(x, y, w0, h0); });
 EM_JS(void, zw_set_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(int, zw_page_visible, (), { return document.hidden ? 0 : 1; });
+EM_JS(void, zw_page_size, (int32_t* size), { Module.zarvoWeb.pageSize(size >> 2); });
+EM_JS(void, zw_program_ended, (), { Module.zarvoWeb.programEnded(); });
 EM_JS(int, zw_take_hide_notice, (), { return Module.zarvoWeb.takeHideNotice(); });
 EM_ASYNC_JS(void, zw_wait_frame, (), { await Module.zarvoWeb.nextFrame(); });
 EM_JS(double, zw_now, (), { return performance.now(); });
@@ -26,6 +28,9 @@ EM_JS(int, zw_audio_open, (), { return Module.zarvoWeb.audioOpen(); });
 EM_JS(void, zw_audio_close, (), { Module.zarvoWeb.audioClose(); });
 EM_JS(void, zw_sound_load, (int number, const float* left, const float* right, int frames, int rate), {
   Module.zarvoWeb.soundLoad(number, left >> 2, right >> 2, frames, rate);
+});
+EM_JS(void, zw_sound_decode, (int number, const char* bytes, int size), {
+  Module.zarvoWeb.soundDecode(number, bytes, size);
 });
 EM_JS(void, zw_sound_share, (int number, int source), { Module.zarvoWeb.soundShare(number, source); });
 EM_JS(void, zw_sounds_clear, (), { Module.zarvoWeb.soundsClear(); });
@@ -46,6 +51,13 @@ void WebPresent(const uint8_t* rgba, int w0, int h0, int x, int y, int w, int h)
 void WebSetOffset(int x, int y, int w0, int h0) { zw_set_offset(x, y, w0, h0); }
 void WebSetTitle(const char* title) { zw_set_title(title); }
 bool WebPageVisible() { return zw_page_visible() != 0; }
+void WebPageSize(int& width, int& height) {
+  int32_t size[2] = {};
+  zw_page_size(size);
+  width = size[0];
+  height = size[1];
+}
+void WebProgramEnded() { zw_program_ended(); }
 bool WebTakeHideNotice() { return zw_take_hide_notice() != 0; }
 void WebWaitFrame() { zw_wait_frame(); }
 double WebNow() { return zw_now(); }
@@ -64,6 +76,7 @@ void WebAudioClose() { zw_audio_close(); }
 void WebSoundLoad(int number, const float* left, const float* right, int frames, int rate) {
   zw_sound_load(number, left, right, frames, rate);
 }
+void WebSoundDecode(int number, const char* bytes, int size) { zw_sound_decode(number, bytes, size); }
 void WebSoundShare(int number, int source) { zw_sound_share(number, source); }
 void WebSoundsClear() { zw_sounds_clear(); }
 void WebSoundPlay(int number, float gainLeft, float gainRight, bool loop) {

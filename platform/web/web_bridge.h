@@ -15,6 +15,10 @@ void WebPresent(const uint8_t* rgba, int w0, int h0, int x, int y, int w, int h)
 void WebSetOffset(int x, int y, int w0, int h0);
 void WebSetTitle(const char* title);
 bool WebPageVisible();
+void WebProgramEnded();     // the game has ended: the page says so and offers to play again
+// The page's room for the picture in device pixels, the longer side as the
+// width where the page is a touch screen held upright (it plays turned).
+void WebPageSize(int& width, int& height);
 bool WebTakeHideNotice();   // true once after the page was hidden or is being left
 void WebWaitFrame();        // yields to the browser until its next animation frame
 double WebNow();            // performance.now(), in milliseconds
@@ -30,6 +34,8 @@ void WebPadName(int slot, char* out, int size);
 bool WebAudioOpen();
 void WebAudioClose();
 void WebSoundLoad(int number, const float* left, const float* right, int frames, int rate);
+// A compressed sound file (Ogg) for the browser to decode; it plays once decoded.
+void WebSoundDecode(int number, const char* bytes, int size);
 void WebSoundShare(int number, int source);
 void WebSoundsClear();
 void WebSoundPlay(int number, float gainLeft, float gainRight, bool loop);

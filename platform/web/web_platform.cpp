@@ -15,25 +15,58 @@
 #include "platform/platform.h"
 #include "platform/sound_mixer.h"
 #include "platform/web/web_bridge.h"
+#include "platform/web/web_controls.h"
 #include "platform/web/web_storage.h"
 #include "platform/web/web_wave.h"
 
 namespace {
 
-// The size a first visit plays at: 60 frames a second without a GPU.
-constexpr DisplayMode kFirstVisitMode{1280, 720, 32};
+// A first visit plays at the page's shape, at most this high (60 frames a
+// second without a GPU) and at least the game's smallest mode.
+constexpr int kFittedMaxHeight = 720, kFittedMinHeight = 480, kFittedMinWidth = 640, kFittedMaxWidth = 1920;
+
+// The mode that fills a page of width x height: its shape, scaled into the
+// heights above; 1280 x 720 when the page tells no size.
+DisplayMode FittedMode(int width, int height) {
+  if (width <= 0 || height <= 0) return {1280, 720, 32};
+  const int h = std::clamp(height, kFittedMinHeight, kFittedMaxHeight);
+  const int w = static_cast<int>(std::lround(static_cast<double>(width) * h / height));
+  return {std::clamp(w, kFittedMinWidth, kFittedMaxWidth), h, 32};
+}
+
+// The page's files, for the page's own panels.
+std::string dataFolder = "/zarvo";
+std::string controlsJson;
+
+}  // namespace
+
+// The control set in use as JSON, for the page's touch controls and key panel.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zarvo_web_controls() {
+  controlsJson = ControlSetJson(dataFolder);
+  return controlsJson.c_str();
+}
+
+namespace {
 
 class WebPlatform : public Platform {
  public:
   bool Open(const PlatformOptions& options, std::string& error) override {
     RestoreSavedFiles();
-    WriteFirstVisitMode(options.dataDir);
+    dataFolder = options.dataDir;
+    int width = 0, height = 0;
+    WebPageSize(width, height);
+    desktop = FittedMode(width, height);
+    WriteFirstVisitMode(options.dataDir, desktop);
     start = WebNow();
     SetMode(desktop);
     RefreshJoysticks();
     return true;
   }
-  void Close() override { CloseAudio(); }
+  // The end of the program: a page whose script has returned would look frozen.
+  void Close() override {
+    CloseAudio();
+    WebProgramEnded();
+  }
 
   void SetWindowOffset(int x, int y) override { WebSetOffset(x, y, canvas.width, canvas.height); }
   void KeepWindowOnTop() override {}
@@ -46,10 +79,18 @@ class WebPlatform : public Platform {
     WebWaitFrame();
     int32_t records[kWebInputMax * 4];
     const int n = WebTakeInput(records, kWebInputMax);
+    saveDue = pressedSincePass;
+    pressedSincePass = false;
     for (int i = 0; i < n; ++i) Apply(records + 4 * i);
     return true;
   }
-  bool TakeSaveRequest() override { return WebTakeHideNotice(); }
+  // Besides a hidden page, the pass after any key or button press saves: a
+  // settings change is kept at once, as a closed tab runs no shutdown.
+  bool TakeSaveRequest() override {
+    const bool due = saveDue;
+    saveDue = false;
+    return WebTakeHideNotice() || due;
+  }
 
   std::vector<KeyEvent> TakeKeyEvents() override {
     std::vector<KeyEvent> out;
@@ -84,15 +125,17 @@ class WebPlatform : public Platform {
     for (int a = 0; a < kJoyAxes; ++a) caps.axisMin[a] = 0, caps.axisMax[a] = 65535;
     return true;
   }
+  bool JoysticksKnownAtStart() override { return false; }
   bool GetJoystickState(int index, JoystickState& state) override {
     int axes = 0, buttons = 0;
     return ReadPad(index, state, axes, buttons);
   }
 
-  // The page can show any size; the list is the one a large desktop offers.
+  // The page can show any size; the list is the one a large desktop offers,
+  // with the page's own shape (the "desktop") first.
   std::vector<DisplayMode> ListModes() override {
-    return {{1920, 1080, 32}, {1680, 1050, 32}, {1600, 900, 32}, {1280, 1024, 32}, {1280, 960, 32},
-            {1280, 800, 32},  {1280, 720, 32},  {1024, 768, 32}, {800, 600, 32},   {640, 480, 32}};
+    return {desktop,          {1920, 1080, 32}, {1680, 1050, 32}, {1600, 900, 32}, {1280, 1024, 32}, {1280, 960, 32},
+            {1280, 800, 32},  {1280, 720, 32},  {1024, 768, 32},  {800, 600, 32},  {640, 480, 32}};
   }
   DisplayMode DesktopMode() override { return desktop; }
   bool SetMode(const DisplayMode& mode) override {
@@ -131,7 +174,15 @@ class WebPlatform : public Platform {
   bool LoadSound(int number, const std::string& path) override {
     std::string bytes;
     WaveSamples wave;
-    if (!audioOpen || number < 0 || !ReadWholeFile(path, bytes) || !DecodeWave(bytes, wave)) return false;
+    if (!audioOpen || number < 0 || !ReadWholeFile(path, bytes)) return false;
+    // The web build ships its sounds compressed (Ogg) under their usual names;
+    // the browser decodes them. A player's own wave files still load as waves.
+    if (bytes.compare(0, 4, "OggS") == 0) {
+      WebSoundDecode(number, bytes.data(), static_cast<int>(bytes.size()));
+      loaded.insert(number);
+      return true;
+    }
+    if (!DecodeWave(bytes, wave)) return false;
     WebSoundLoad(number, wave.left.data(), wave.right.data(), static_cast<int>(wave.left.size()), wave.rate);
     loaded.insert(number);
     return true;
@@ -161,7 +212,8 @@ class WebPlatform : public Platform {
   bool IsSoundPlaying(int number) override { return audioOpen && loaded.count(number) && WebSoundPlaying(number); }
 
  private:
-  DisplayMode desktop{1920, 1080, 32};
+  DisplayMode desktop{1280, 720, 32};
+  bool pressedSincePass = false, saveDue = false;
   double start = 0;
   std::unique_ptr<uint32_t[]> rgba;  // the canvas as the page's picture wants it: opaque RGBA
   uint8_t keys[256] = {};
@@ -171,13 +223,12 @@ class WebPlatform : public Platform {
   bool audioOpen = false;
   std::set<int> loaded;
 
-  // Without a chosen mode a first visit starts at kFirstVisitMode instead of
+  // Without a chosen mode a first visit starts at the page's fitted mode instead of
   // trying every size in turn; the menu still changes it.
-  static void WriteFirstVisitMode(const std::string& folder) {
+  static void WriteFirstVisitMode(const std::string& folder, const DisplayMode& m) {
     const std::string path = JoinPath(folder, "resolution.txt");
     if (FileExists(path)) return;
     FieldWriter w;
-    const DisplayMode& m = kFirstVisitMode;
     WriteIntLine(w, m.width);
     WriteIntLine(w, m.height);
     WriteIntLine(w, m.bits);
@@ -220,6 +271,7 @@ class WebPlatform : public Platform {
         keys[17] = keys[162] | keys[163];
         keys[18] = keys[164] | keys[165];
         if (!down) break;
+        pressedSincePass = true;
         if (vk >= 160 && vk <= 165) vk = 16 + (vk - 160) / 2;  // events name the generic modifier
         keyEvents.push_back({vk, r[2]});
         break;
@@ -231,6 +283,7 @@ class WebPlatform : public Platform {
         const int bit = r[1];  // 1 left, 2 right, 4 middle: also their key codes
         if (bit != 1 && bit != 2 && bit != 4) break;
         mouseButtons = r[2] ? (mouseButtons | bit) : (mouseButtons & ~bit);
+        if (r[2]) pressedSincePass = true;
         keys[bit] = r[2] ? 0x80 : 0;
         break;
       }

@@ -17,6 +17,9 @@ bool restoring = false;
 void KeepCopy(const std::string& path, const std::string& contents) {
   if (restoring || path.empty() || path[0] != '/' || path.rfind(std::string(kSavedRoot) + "/", 0) == 0) return;
   const std::string copy = kSavedRoot + path;
+  // Settings are saved after every key press: an unchanged file costs no write.
+  std::string kept;
+  if (ReadWholeFile(copy, kept) && kept == contents) return;
   std::error_code error;
   fs::create_directories(fs::path(copy).parent_path(), error);
   try {

@@ -1,6 +1,6 @@
 // The page side of the web backend (prepended to the game's script): the
-// canvas element, keyboard and pointer-lock mouse, gamepads, Web Audio, the
-// message-box overlay, and the browser storage that keeps saved files.
+// canvas element, keyboard and pointer-lock mouse, touch controls, gamepads,
+// Web Audio, the message-box overlay, and the browser storage that keeps saved files.
 Module.zarvoWeb = (function () {
   var ZW = {};
   var queue = [];             // input records for the next event pass
@@ -58,11 +58,11 @@ Module.zarvoWeb = (function () {
   });
   window.addEventListener('mousedown', function (e) {
     ZW.startAudio();
-    if (box) return;
     var c = canvas();
-    if (c && document.pointerLockElement !== c && c.requestPointerLock) c.requestPointerLock();
+    if (box || e.target !== c) return;  // the page's own buttons are no game input
+    if (document.pointerLockElement !== c && c.requestPointerLock) c.requestPointerLock();
     if (e.button <= 2) push(4, buttonBits[e.button], 1, 0);
-    if (e.target === c) e.preventDefault();
+    e.preventDefault();
   });
   window.addEventListener('mouseup', function (e) { if (!box && e.button <= 2) push(4, buttonBits[e.button], 0, 0); });
   window.addEventListener('contextmenu', function (e) { e.preventDefault(); });
@@ -135,6 +135,16 @@ Module.zarvoWeb = (function () {
     if (c) c.style.transform = (x || y) ? 'translate(' + (100 * x / w0) + '%,' + (100 * y / h0) + '%)' : '';
   };
 
+  // A touch screen: the page shows touch controls and plays turned sideways.
+  ZW.touchScreen = function () { return navigator.maxTouchPoints > 0 || 'ontouchstart' in window; };
+  // The room for the picture, in CSS pixels; a touch screen held upright counts as turned.
+  ZW.pageSize = function (at) {
+    var stage = document.getElementById('stage') || document.body;
+    var w = stage.clientWidth || window.innerWidth, h = stage.clientHeight || window.innerHeight;
+    if (ZW.touchScreen() && h > w) { var t = w; w = h; h = t; }
+    HEAP32[at] = w; HEAP32[at + 1] = h;
+  };
+
   // Gamepads as the game's joysticks: raw axes (-1..1) and button bits.
   function pads() { return navigator.getGamepads ? navigator.getGamepads() : []; }
   ZW.listPads = function (at, max) {
@@ -154,12 +164,26 @@ Module.zarvoWeb = (function () {
   ZW.padName = function (slot) { var p = pads()[slot]; return p ? p.id : ''; };
 
   // Sound: one voice per sound number, left and right gains as the desktop mixer.
-  var audio = null, buffers = {}, voices = {};
+  var audio = null, master = null, buffers = {}, voices = {};
+  // The page's sound button: everything the game plays goes through one gain, kept between visits.
+  var muted = false;
+  try { muted = localStorage.getItem('zarvo-sound') === 'off'; } catch (e) {}
+  ZW.muted = function () { return muted; };
+  ZW.setMuted = function (m) {
+    muted = !!m;
+    try { localStorage.setItem('zarvo-sound', muted ? 'off' : 'on'); } catch (e) {}
+    if (master) master.gain.value = muted ? 0 : 1;
+  };
   ZW.audioOpen = function () {
     try {
       var Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) return 0;
-      if (!audio) audio = new Ctx();
+      if (!audio) {
+        audio = new Ctx();
+        master = audio.createGain();
+        master.gain.value = muted ? 0 : 1;
+        master.connect(audio.destination);
+      }
       return 1;
     } catch (e) { return 0; }
   };
@@ -173,8 +197,19 @@ Module.zarvoWeb = (function () {
     buffers[number] = { left: HEAPF32.slice(left, left + frames), right: HEAPF32.slice(right, right + frames),
                         rate: rate, buffer: null };
   };
+  // A compressed file the browser decodes; it plays from when it is decoded.
+  ZW.soundDecode = function (number, at, size) {
+    ZW.soundStop(number);
+    var entry = { left: null, right: null, rate: 0, buffer: null };
+    buffers[number] = entry;
+    var bytes = HEAPU8.slice(at, at + size);
+    audio.decodeAudioData(bytes.buffer).then(function (decoded) {
+      entry.buffer = decoded;
+      ZW.soundsDecoded = (ZW.soundsDecoded || 0) + 1;
+    }, function (e) { console.warn('zarvo: sound ' + number + ' could not be decoded', e); });
+  };
   function audioBuffer(entry) {
-    if (!entry.buffer) {
+    if (!entry.buffer && entry.left) {
       entry.buffer = audio.createBuffer(2, entry.left.length, entry.rate);
       entry.buffer.getChannelData(0).set(entry.left);
       entry.buffer.getChannelData(1).set(entry.right);
@@ -185,7 +220,7 @@ Module.zarvoWeb = (function () {
   ZW.prepareSounds = function (count) {
     for (var n in buffers) {
       if (count <= 0) return;
-      if (!buffers[n].buffer) { audioBuffer(buffers[n]); count--; }
+      if (!buffers[n].buffer && buffers[n].left) { audioBuffer(buffers[n]); count--; }
     }
   };
   ZW.soundShare = function (number, source) { ZW.soundStop(number); buffers[number] = buffers[source]; };
@@ -193,10 +228,11 @@ Module.zarvoWeb = (function () {
   ZW.soundsClear = function () { for (var n in voices) ZW.soundStop(n); buffers = {}; };
   ZW.soundPlay = function (number, gainLeft, gainRight, loop) {
     var entry = buffers[number];
-    if (!audio || !entry) return;
+    var buffer = audio && entry ? audioBuffer(entry) : null;
+    if (!buffer) return;
     ZW.soundStop(number);
     var src = audio.createBufferSource();
-    src.buffer = audioBuffer(entry);
+    src.buffer = buffer;
     src.loop = loop;
     var split = audio.createChannelSplitter(2), merge = audio.createChannelMerger(2);
     var gl = audio.createGain(), gr = audio.createGain();
@@ -204,7 +240,7 @@ Module.zarvoWeb = (function () {
     src.connect(split);
     split.connect(gl, 0); split.connect(gr, 1);
     gl.connect(merge, 0, 0); gr.connect(merge, 0, 1);
-    merge.connect(audio.destination);
+    merge.connect(master);
     ZW.soundsPlayed = (ZW.soundsPlayed || 0) + 1;
     var voice = { src: src, ended: false };
     src.onended = function () { voice.ended = true; merge.disconnect(); };
@@ -218,6 +254,84 @@ Module.zarvoWeb = (function () {
   };
   // A sound counts as playing from its start call, also while the audio waits for the first key.
   ZW.soundPlaying = function (number) { var v = voices[number]; return v && !v.ended ? 1 : 0; };
+
+  // The program has ended: the page says so, with a way to play again.
+  ZW.programEnded = function () {
+    if (Module.zarvoEnded !== undefined) return;
+    Module.zarvoEnded = 0;
+    box = null;
+    if (document.exitPointerLock && document.pointerLockElement) document.exitPointerLock();
+    if (Module.showEnded) Module.showEnded();
+  };
+
+  // The control set in use, read by the game's own reader.
+  var controlSet = null, controlSetAt = -1e9;
+  ZW.controls = function () {
+    if (typeof Module._zarvo_web_controls !== 'function' || !Module.zarvoStarted) return controlSet;
+    if (performance.now() - controlSetAt > 500) {
+      try { controlSet = JSON.parse(UTF8ToString(Module._zarvo_web_controls())); } catch (e) { console.warn(e); }
+      controlSetAt = performance.now();
+    }
+    return controlSet;
+  };
+  var names = {};
+  for (var c in codes) if (!names[codes[c]]) names[codes[c]] = c.replace(/^Key|^Digit/, '').replace(/^Numpad/, 'Num ')
+    .replace(/^Arrow/, '').replace(/(Left|Right)$/, function (m, side) { return c.indexOf('Arrow') === 0 ? side : ' ' + side; });
+  var symbols = { 186: ';', 187: '=', 188: ',', 189: '-', 190: '.', 191: '/', 192: '`', 219: '[', 220: '\\', 221: ']', 222: "'",
+                  1: 'Mouse left', 2: 'Mouse right', 4: 'Mouse middle', 37: 'Left arrow', 38: 'Up arrow', 39: 'Right arrow', 40: 'Down arrow' };
+  ZW.keyName = function (vk) { return symbols[vk] || names[vk] || (vk ? 'key ' + vk : '-'); };
+  // One control of a player, as the key panel shows it (0 thrust ... 5 warp).
+  ZW.controlName = function (player, k) {
+    if (player.type === 1) return 'joystick';
+    if (player.type === 2) return 'mouse';
+    return ZW.keyName(player.keys[k]);
+  };
+
+  // Touch controls for player 1: each holds the key the control set binds to
+  // it, as if pressed on a keyboard, so the game and its recordings are unchanged.
+  // Any number of fingers; sliding from one control to the next moves the press.
+  var actKeys = { thrust: 0, left: 1, right: 2, fire1: 3, fire2: 4, warp: 5 };
+  var fixedKeys = { menu: 27, start: 32, up: 38, down: 40, back: 37, next: 39, enter: 13 };
+  var held = {}, fingers = {}, heldKey = {};
+  function actKey(act) {
+    if (act in fixedKeys) return fixedKeys[act];
+    var set = ZW.controls();
+    return set && set.players ? set.players[0].keys[actKeys[act]] : 0;
+  }
+  function touchPress(act, down) {
+    var n = Math.max(0, (held[act] || 0) + (down ? 1 : -1));
+    held[act] = n;
+    if (down ? n !== 1 : n !== 0) return;
+    var vk = down ? actKey(act) : heldKey[act];  // the key pressed is the key released
+    heldKey[act] = vk;
+    var el = document.querySelector('#touch [data-act="' + act + '"]');
+    if (el) el.classList.toggle('held', down);
+    if (act === 'menu' && down) document.body.classList.toggle('menu-keys');
+    if (!vk || box) return;
+    if (vk === 27 && down) lastEscape = performance.now();
+    if (vk === 1 || vk === 2 || vk === 4) push(4, vk, down ? 1 : 0, 0);
+    else push(down ? 1 : 2, vk, 0, 0);
+  }
+  function actAt(t) {
+    var el = document.elementFromPoint(t.clientX, t.clientY);
+    el = el && el.closest ? el.closest('#touch [data-act]') : null;
+    return el ? el.getAttribute('data-act') : null;
+  }
+  function onTouch(e) {
+    ZW.startAudio();
+    var ending = e.type === 'touchend' || e.type === 'touchcancel';
+    for (var i = 0; i < e.changedTouches.length; i++) {
+      var t = e.changedTouches[i], was = fingers[t.identifier] || null, now = ending ? null : actAt(t);
+      if (was === now) continue;
+      if (was) touchPress(was, false);
+      if (now) { touchPress(now, true); fingers[t.identifier] = now; } else delete fingers[t.identifier];
+    }
+    if (e.cancelable && e.target.closest && e.target.closest('#touch [data-act]')) e.preventDefault();
+  }
+  ZW.touchHeld = function () { return Object.keys(held).filter(function (a) { return held[a] > 0; }).sort(); };
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+    document.addEventListener(type, onTouch, { passive: false });
+  });
 
   // Message boxes: the same buttons and answers as on the desktop.
   var layouts = [

@@ -331,6 +331,19 @@ TEST(JoystickSetUp, CentresFromTheCapsOrOneMessageWithoutJoysticks) {
   EXPECT_EQ(pl[0].joyCentreZ, 32768);
 }
 
+// Where pads show only after their first press, finding none at start-up is no news.
+TEST(JoystickSetUp, NoMessageWherePadsShowOnlyAfterAPress) {
+  TestWindow t(false);
+  SetInitialControls(t.g);
+  t.platform->joysticksKnownAtStart = false;
+  SetUpJoysticks(t.g);
+  EXPECT_TRUE(t.platform->messageBoxes.empty());
+  t.platform->AddJoystick("Pad A", 2, 4);  // pressed since: found at the next load
+  SetUpJoysticks(t.g);
+  EXPECT_EQ(t.g.players.players[0].joyCaps.name, "Pad A");
+  EXPECT_TRUE(t.platform->messageBoxes.empty());
+}
+
 TEST(Heading, OfVectorsAndSmallestOfFour) {
   const float pi = 3.1415927f;
   struct Case {

@@ -8,7 +8,11 @@
   second the page keeps doing it.
 - Start-up to the title from a fresh profile, the data download from localhost
   included, less the game's own fixed wait (the palette's 0.5 s; the start-up
-  text test is skipped with the page's #notest)."""
+  text test is skipped with the page's #notest), and the bytes the server sent
+  for that first visit (pre-compressed files where the browser takes them).
+
+The native figure needs build/bench/zarvo_bench (./zarvo.sh bench builds it);
+without it the browser's figures stand alone."""
 import asyncio
 import os
 import re
@@ -77,6 +81,8 @@ PRESENT = """(async () => {
 
 def native_figure(build):
     exe = Path(build) / "bench" / "zarvo_bench"
+    if not exe.exists():
+        return None
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     out = subprocess.run([str(exe), "frame load"], capture_output=True, text=True, env=env, check=True).stdout
     m = FULL_LOAD.search(out)
@@ -94,7 +100,7 @@ async def browser_figure(browser, url):
     return int(m.group(1)), int(m.group(2))
 
 
-async def page_figures(browser, base):
+async def page_figures(browser, base, server):
     ws_page = await cdp.open_page(browser, "about:blank")
     await ws_page.call("Page.addScriptToEvaluateOnNewDocument", source=FAKE_PAD + TITLE_WATCH)
     await ws_page.call("Page.navigate", url=base + "index.html#notest")
@@ -102,11 +108,14 @@ async def page_figures(browser, base):
     started = await ws_page.eval("Module.zarvoStarted") / 1000
     await ws_page.wait_for("window.titleAt > 0", 60, "the title")
     title = await ws_page.eval("window.titleAt") / 1000
+    await ws_page.eval("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+    await asyncio.sleep(0.5)
+    sent = server.handler.sent[0]  # the first visit, the offline copy's worker included
     boxes = await ws_page.eval("Module.zarvoWeb.boxCount || 0")
     await asyncio.sleep(1)
     present = await ws_page.eval(PRESENT, await_promise=True)
     await ws_page.ws.close()
-    return started, title, boxes, present
+    return started, title, boxes, present, sent
 
 
 def main():
@@ -117,7 +126,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="zarvo-web-bench-", ignore_cleanup_errors=True) as profile:
         browser = cdp.Browser(profile)
         try:
-            started, title, boxes, present = asyncio.run(page_figures(browser, base))
+            started, title, boxes, present, sent = asyncio.run(page_figures(browser, base, server))
             nat1 = native_figure(native)
             web_async = asyncio.run(browser_figure(browser, base + "bench.html?js=zarvo_web_bench.js&args=frame"))
             web_plain = asyncio.run(
@@ -126,17 +135,24 @@ def main():
         finally:
             browser.close()
     server.shutdown()
-    nat = min(nat1[0], nat2[0])
+    files = sum(web.joinpath(f"zarvo_V1.{x}").stat().st_size for x in ("js", "wasm", "data"))
     print("== web: start-up")
-    print(f"  page opened to the game's start (download of {sum(f.stat().st_size for f in web.glob('zarvo_V1.*')) / 1e6:.1f} MB "
-          f"from localhost, compile): {started:.2f} s; to the title: {title:.2f} s; "
-          f"less the palette's 0.5 s wait: {title - 0.5:.2f} s (target: under 2 s; {boxes} boxes)")
+    print(f"  first visit: {sent / 1e6:.2f} MB transferred (the files: {files / 1e6:.2f} MB; target: under 2 MB)")
+    print(f"  page opened to the game's start (download from localhost, compile): {started:.2f} s; "
+          f"to the title: {title:.2f} s; less the palette's 0.5 s wait: {title - 0.5:.2f} s "
+          f"(target: under 2 s; {boxes} boxes)")
     print("== web: frame cost at full load (129 junk, 201 shots, 32 weapon instances, 4 ships), 1920x1080")
-    print(f"  native: median {nat1[0]} / {nat2[0]} us (before / after the browser runs)")
+    if nat1 and nat2:
+        nat = min(nat1[0], nat2[0])
+        print(f"  native: median {nat1[0]} / {nat2[0]} us (before / after the browser runs)")
+        versus = lambda f: f"{f / nat:.2f} x native"  # noqa: E731
+    else:
+        print(f"  native: no {native}/bench/zarvo_bench (./zarvo.sh bench builds it); browser figures alone")
+        versus = lambda f: "no native figure"  # noqa: E731
     print(f"  browser, Asyncify build (as played): median {web_async[0]} us, p99 {web_async[1]} us: "
-          f"{web_async[0] / nat:.2f} x native (target: within 2 x)")
+          f"{versus(web_async[0])} (target: within 2 x)")
     print(f"  browser, without Asyncify: median {web_plain[0]} us, p99 {web_plain[1]} us: "
-          f"{web_plain[0] / nat:.2f} x native; Asyncify costs {100 * (web_async[0] / web_plain[0] - 1):+.0f} %")
+          f"{versus(web_plain[0])}; Asyncify costs {100 * (web_async[0] / web_plain[0] - 1):+.0f} %")
     print("== web: showing a whole new canvas every frame (one putImageData, software compositing)")
     for size, f in present.items():
         print(f"  {size}: median {f['median']:.2f} ms, p99 {f['p99']:.2f} ms per frame; "

@@ -3,8 +3,6 @@ the web build on localhost, opens the page, sends real browser input and
 reads the page back. Used by test_web.py and bench_web.py."""
 import asyncio
 import base64
-import functools
-import http.server
 import json
 import os
 import re
@@ -12,11 +10,12 @@ import shutil
 import socket
 import subprocess
 import tempfile
-import threading
 import time
 import urllib.request
 
 import websockets
+
+import serve as web_server  # noqa: E402  (beside this file)
 
 
 def free_port():
@@ -25,19 +24,9 @@ def free_port():
         return s.getsockname()[1]
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder, port=0):
-    """Serves folder on 127.0.0.1 in a background thread; returns (server, port)."""
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, server.server_address[1]
+def serve(folder, port=0, failures=None):
+    """Serves folder on 127.0.0.1 as web-serve does; returns (server, port)."""
+    return web_server.serve(folder, port, failures)
 
 
 def find_chromium():
@@ -101,7 +90,7 @@ class Page:
                 args = message["params"]["args"]
                 self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
             elif message.get("method") == "Runtime.exceptionThrown":
-                self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:400])
+                d = message["params"]["exceptionDetails"]; self.console.append("exception: " + str(d.get("exception", {}).get("description", d.get("text")))[:400])
             if message.get("id") == my_id:
                 if "error" in message:
                     raise RuntimeError(f"{method}: {message['error']}")
@@ -124,7 +113,9 @@ class Page:
     # Keys by their DOM code; the browser turns these into real keydown/keyup events.
     KEYS = {"Space": (" ", 32), "KeyX": ("x", 88), "KeyZ": ("z", 90), "Period": (".", 190), "Comma": (",", 188),
             "Slash": ("/", 191), "F1": ("F1", 112), "F3": ("F3", 114), "Escape": ("Escape", 27), "Enter": ("Enter", 13),
-            "F9": ("F9", 120), "KeyN": ("n", 78), "KeyY": ("y", 89)}
+            "F9": ("F9", 120), "KeyN": ("n", 78), "KeyY": ("y", 89),
+            "ArrowDown": ("ArrowDown", 40), "ArrowUp": ("ArrowUp", 38), "ArrowLeft": ("ArrowLeft", 37),
+            "ArrowRight": ("ArrowRight", 39)}
 
     async def key(self, code, down):
         key, vk = self.KEYS[code]

@@ -1,19 +1,32 @@
 #!/usr/bin/python3
 """./zarvo.sh test-web: the web build in headless Chromium, driven through the
-DevTools protocol with the browser's own key events.
+DevTools protocol with the browser's own key and touch events.
 
-Visit 1: the page loads, the start-up box (no joystick) is answered from the
-keyboard, Space starts a game (player 1's head-up display appears), thrust
-moves player 1's ship, Escape through the pointer lock opens the menu and F9
-closes it, sounds are decoded and played, F1 ends the game and the score goes into the
-high-score table. Visit 2, in the same browser profile, with a gamepad: the
-table the first visit saved is there, no box asks for a joystick, F3 brings in
-player 3 on the gamepad and its thrust button moves that ship.
+Visit 1, in a 1280 x 720 window without a gamepad: the page loads and no box
+comes up (a browser shows pads only after a press), the picture fills the
+page's height with the page's line below it, Space starts a game (player 1's
+head-up display appears), thrust moves player 1's ship, Escape through the
+pointer lock opens the menu and F9 closes it, sounds are decoded and played,
+F1 ends the game and the score goes into the high-score table. Choices made in
+the menu (rules, volume) survive a reload as F5 does it; the exit question
+takes N (and play goes on) and Y, which ends the program on a page that says
+so and offers to play again. Visit 2, in the same browser profile with the
+server gone (offline) and a gamepad: the page and game come from the offline
+copy, the table the first visit saved is there, F3 brings in player 3 on the
+gamepad and its thrust button moves that ship.
+
+A phone (390 x 844, touch): held upright the page asks to turn it; turned, the
+picture fills the screen and the touch controls start a game and fly player 1's
+ship with two fingers at once. The load failures (data missing, program
+answered with a server error, no WebAssembly) each end on a message naming
+what failed. Screenshots of the 1280 x 720 page and the turned phone are kept
+in the build folder as test-web-page.png and test-web-phone.png.
 
 The high-score table is first set to empty places (-1) so that any score of
 the first game, even 0, takes the top line and can be recognised."""
 import asyncio
 import base64
+import json
 import sys
 import tempfile
 import time
@@ -64,14 +77,14 @@ async def measure(page, player):
     return await page.eval(f"{MEASURE}({player})")
 
 
-async def check_ship_moves(page, player, push, release):
+async def check_ship_moves(page, player, push, release, hold=0.7):
     """The player's display is up and the ship moves while `push` holds its thrust."""
     before = await measure(page, player)
     if before["ship"] <= 5:
         await snap(page, "test-web-failed.png")
     assert before["ship"] > 5, f"player {player + 1}'s ship is not on the screen ({before})"
     await push()
-    await asyncio.sleep(0.7)
+    await asyncio.sleep(hold)
     await release()
     await asyncio.sleep(0.3)
     after = await measure(page, player)
@@ -80,16 +93,24 @@ async def check_ship_moves(page, player, push, release):
     return before, after, moved
 
 
-async def answer_boxes(page, seconds):
-    """Answers every box that comes up within the time with Enter, as a player would."""
-    answered = 0
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if await page.eval("Module.zarvoWeb.boxOpen()"):
-            await page.press("Enter")
-            answered += 1
-        await asyncio.sleep(0.1)
-    return answered
+async def screenshot(page, path):
+    """Keeps the whole page as the player sees it."""
+    shot = await page.call("Page.captureScreenshot", format="png")
+    Path(path).write_bytes(base64.b64decode(shot["data"]))
+
+
+# Where the picture lies in the page (object-fit: contain) and where the page's line is.
+LAYOUT = """(() => {
+  const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+  const scale = Math.min(r.width / c.width, r.height / c.height);
+  const bar = document.getElementById('bar').getBoundingClientRect();
+  return {w: c.width * scale, h: c.height * scale, stageW: r.width, stageH: r.height, stageBottom: r.bottom,
+          barTop: bar.top, barShown: bar.height > 0, innerW: innerWidth, innerH: innerHeight};
+})()"""
+
+
+async def ini(page):
+    return await page.eval("Module.zarvoWeb.readFile('/zarvo/zarvo.ini')")
 
 
 async def start(browser, url):
@@ -98,17 +119,50 @@ async def start(browser, url):
     return page
 
 
-async def first_visit(browser, url):
+async def first_visit(browser, url, folder):
     page = await start(browser, url)
-    boxes = 0
-    deadline = time.time() + 30
-    while await page.eval(f"Module.zarvoWeb.readFile('{SCORES}')") is None:  # written as the title comes up
-        assert time.time() < deadline, "the title did not come up"
-        boxes += await answer_boxes(page, 0.2)
+    await page.wait_for(f"Module.zarvoWeb.readFile('{SCORES}') !== null", 30, "the title")  # written as it comes up
     await page.eval(f"Module.zarvoWeb.writeFile('{SCORES}', '-1\\r\\n'.repeat(10))")
-    boxes += await answer_boxes(page, 1)
     await page.wait_for("Module.zarvoWeb.presented > 130", 30, "the title")
+    await asyncio.sleep(0.5)
+    boxes = await page.eval("Module.zarvoWeb.boxCount || 0") + await page.eval("Module.zarvoWeb.boxOpen() ? 1 : 0")
+    assert boxes == 0, "without a gamepad a box still came up at the start"
     title = await measure(page, 0)  # junk of the title's attract mode may cross the corner
+
+    # The first visit's mode has the page's shape: the picture fills the height,
+    # and the page's own line lies below the picture, not over it.
+    layout = await page.eval(LAYOUT)
+    assert abs(layout["h"] - layout["stageH"]) < 2 and abs(layout["w"] - layout["stageW"]) < 2, \
+        f"the picture does not fill the page: {layout}"
+    assert layout["barShown"] and layout["barTop"] >= layout["stageBottom"] - 0.5, f"the page's line lies over the picture: {layout}"
+    await screenshot(page, folder / "test-web-page.png")
+
+    # The page's buttons: the key panel shows the control set in use (the
+    # default: player 1 thrusts with '.' and turns with Z); sound off and on;
+    # full screen. A click on them is no click in the game.
+    async def click(selector):
+        x, y = await page.eval(f"(() => {{ const r = document.querySelector('{selector}').getBoundingClientRect(); "
+                               "return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+        for kind in ("mousePressed", "mouseReleased"):
+            await page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        await asyncio.sleep(0.2)
+    await click("#bar .keys-button")
+    keys = await page.eval("document.getElementById('keys').hidden ? '' : document.getElementById('keys').innerText")
+    for word in ("Default Controls", "Player 4", "Thrust\t.", "Left\tZ", "F1"):
+        assert word in keys, f"the key panel lacks {word!r}: {keys!r}"
+    await click("#keys .close")
+    await click("#bar .sound-button")
+    assert await page.eval("[Module.zarvoWeb.muted(), document.querySelector('#bar .sound-button').textContent]") == \
+        [True, "Sound off"], "the sound button did not turn the sound off"
+    await click("#bar .sound-button")
+    assert not await page.eval("Module.zarvoWeb.muted()"), "the sound button did not turn the sound on"
+    await click("#bar .full-button")
+    await page.wait_for("document.fullscreenElement !== null", 5, "full screen")
+    await page.eval("document.exitFullscreen()", await_promise=True)
+    assert await page.eval("document.pointerLockElement === null"), "a click on the page's buttons locked the pointer"
+    print("test-web: the key panel shows the control set in use; sound off and on; full screen")
+    print(f"test-web: no box at the start; the picture fills the {layout['stageW']:.0f} x {layout['stageH']:.0f} "
+          f"room above the page's line")
 
     await page.press("Space")
     await asyncio.sleep(3.5)  # the level caption and the start of play
@@ -118,7 +172,7 @@ async def first_visit(browser, url):
     before, after, moved = await check_ship_moves(page, 0, lambda: page.key("Period", True),
                                                   lambda: page.key("Period", False))
     print(f"test-web: game started (display {game['hud']} px), player 1's ship moved {moved:.0f} px "
-          f"({before['x']:.0f},{before['y']:.0f}) -> ({after['x']:.0f},{after['y']:.0f}); {boxes} box(es) answered")
+          f"({before['x']:.0f},{before['y']:.0f}) -> ({after['x']:.0f},{after['y']:.0f})")
 
     # A click locks the pointer; Escape then releases it in the browser and
     # still opens the game's menu, which holds the game: thrust moves nothing.
@@ -136,12 +190,15 @@ async def first_visit(browser, url):
     assert abs(still["x"] - held["x"]) + abs(still["y"] - held["y"]) < 3, f"the menu did not hold the game: {held} -> {still}"
     await page.press("F9")  # the second Escape key closes the menu; play goes on
     await asyncio.sleep(0.3)
-    await check_ship_moves(page, 0, lambda: page.key("Period", True), lambda: page.key("Period", False))
+    # A short push: the ship already flies towards the top edge.
+    await check_ship_moves(page, 0, lambda: page.key("Period", True), lambda: page.key("Period", False), 0.3)
     print("test-web: Escape through the pointer lock opened the menu, F9 closed it")
 
-    sounds = await page.eval("[Module.zarvoWeb.soundsLoaded(), Module.zarvoWeb.soundsPlayed || 0]")
-    assert sounds[0] > 10 and sounds[1] > 0, f"sounds loaded and played: {sounds}"
-    print(f"test-web: {sounds[0]} sounds decoded, {sounds[1]} played")
+    # The build's sounds are compressed: the browser must have decoded them.
+    sounds = await page.eval("[Module.zarvoWeb.soundsLoaded(), Module.zarvoWeb.soundsDecoded || 0, "
+                             "Module.zarvoWeb.soundsPlayed || 0]")
+    assert sounds[0] > 10 and sounds[1] > 10 and sounds[2] > 0, f"sounds loaded, decoded and played: {sounds}"
+    print(f"test-web: {sounds[0]} sounds loaded, {sounds[1]} files decoded by the browser, {sounds[2]} played")
 
     syncs = await page.eval("Module.zarvoWeb.syncs || 0")
     await page.press("F1")  # player 1 leaves: the game ends and the table is saved
@@ -157,11 +214,64 @@ async def first_visit(browser, url):
     await page.wait_for("Module.zarvoWeb.readFile('/saved/zarvo/zarvo.ini') !== null", 10,
                         "the settings to be saved as the page is hidden")
     print("test-web: hiding the page saved the settings")
+
+    # Menu choices are saved as they are made: a reload as F5 does it finds them.
+    shipped = await ini(page)
+    await page.press("Escape")
+    await asyncio.sleep(0.5)
+    for code in ("ArrowDown", "ArrowRight", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowLeft",
+                 "ArrowLeft", "Escape"):  # rules: the next; volume: two steps down; close
+        await page.press(code)
+        await asyncio.sleep(0.3)
+    await page.wait_for(f"Module.zarvoWeb.readFile('/zarvo/zarvo.ini') !== {json.dumps(shipped)}", 10,
+                        "the menu's choices to be saved")
+    chosen = await ini(page)
+    await page.wait_for(f"Module.zarvoWeb.readFile('/saved/zarvo/zarvo.ini') === {json.dumps(chosen)}", 10,
+                        "the choices to reach the browser storage")
+    await page.call("Page.reload", ignoreCache=False)
+    await page.wait_for("typeof Module !== 'undefined' && Module.zarvoStarted > 0", 60, "the reloaded game")
+    await page.wait_for("Module.zarvoWeb.presented > 130", 30, "the title after the reload")
+    kept = await ini(page)
+    assert kept == chosen, f"the reload lost the menu's choices:\n{chosen!r}\n->\n{kept!r}"
+    print("test-web: the menu's rules and volume survived a reload")
+    for code in ("Escape", "ArrowDown", "ArrowLeft", "Escape"):  # the rules as they were, for the next visit
+        await page.press(code)
+        await asyncio.sleep(0.3)
+    await asyncio.sleep(1)
+
+    # The exit question: N goes back (Space then starts a game), Y ends the program.
+    async def ask_to_exit():
+        await page.press("Escape")
+        await asyncio.sleep(0.5)
+        for _ in range(4):
+            await page.press("ArrowDown")
+            await asyncio.sleep(0.2)
+        await page.press("Enter")
+        await asyncio.sleep(0.7)
+    before = await measure(page, 0)
+    await ask_to_exit()
+    await page.press("KeyN")
+    await asyncio.sleep(0.5)
+    await page.press("Space")
+    await asyncio.sleep(3.5)
+    game = await measure(page, 0)
+    assert game["hud"] > 200 and game["colour"] != before["colour"], f"after N no game started: {before} -> {game}"
+    await ask_to_exit()
+    await page.press("KeyY")
+    await page.wait_for("Module.zarvoEnded === 0 && !!document.getElementById('page-panel')", 10, "the end page")
+    text = await page.eval("document.getElementById('page-panel').textContent")
+    assert "zarvo has ended" in text and "Play again" in text, f"the end page says {text!r}"
+    await page.eval("document.querySelector('#page-panel button').click()")
+    await page.wait_for("typeof Module !== 'undefined' && Module.zarvoStarted > 0 && !document.getElementById('page-panel')",
+                        60, "the game to start again")
+    print("test-web: the exit question took N, then Y ended the program on a page with Play again, which plays again")
+    await page.eval("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
     await page.ws.close()
     return table
 
 
 async def second_visit(browser, url, table):
+    """The server is gone: everything comes from the offline copy."""
     page = await cdp.open_page(browser, "about:blank")
     await page.call("Page.addScriptToEvaluateOnNewDocument", source=FAKE_PAD)
     await page.call("Page.navigate", url=url)
@@ -169,7 +279,7 @@ async def second_visit(browser, url, table):
     await page.wait_for(f"Module.zarvoWeb.readFile('{SCORES}') !== null", 30, "the saved high scores")
     found = await page.eval(f"Module.zarvoWeb.readFile('{SCORES}')")
     assert found == table, f"the second visit found another table: {found!r} instead of {table!r}"
-    print(f"test-web: the second visit found the first one's high score {table.split()[0]}")
+    print(f"test-web: the second visit, offline, started and found the first one's high score {table.split()[0]}")
 
     # The start-up text test takes 97 event passes; the title follows.
     await page.wait_for("Module.zarvoWeb.presented > 130", 30, "the title")
@@ -187,6 +297,93 @@ async def second_visit(browser, url, table):
     await page.ws.close()
 
 
+async def centre(page, act):
+    r = await page.eval(f"(() => {{ const r = document.querySelector('#touch [data-act=\"{act}\"]')"
+                        ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
+    return r
+
+
+async def touch(page, kind, points):
+    await page.call("Input.dispatchTouchEvent", type=kind,
+                    touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in points])
+
+
+async def phone(browser, url, folder):
+    page = await cdp.open_page(browser, "about:blank")
+    await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    await page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=2, mobile=True,
+                    screenOrientation={"type": "portraitPrimary", "angle": 0})
+    await page.call("Page.navigate", url=url)
+    await page.wait_for("typeof Module !== 'undefined' && Module.zarvoStarted > 0", 60, "the game to start")
+    turn = await page.eval("getComputedStyle(document.getElementById('turn')).display")
+    assert turn != "none", "held upright, the phone is not asked to be turned"
+    await page.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=2, mobile=True,
+                    screenOrientation={"type": "landscapePrimary", "angle": 90})
+    await page.wait_for("Module.zarvoWeb.presented > 130", 30, "the title")
+    await asyncio.sleep(0.5)
+    shown = await page.eval("[getComputedStyle(document.getElementById('turn')).display, "
+                            "getComputedStyle(document.getElementById('touch')).display]")
+    assert shown[0] == "none" and shown[1] != "none", f"turned, the page shows {shown} (turn message, touch controls)"
+    layout = await page.eval(LAYOUT)
+    assert abs(layout["w"] - 844) < 3 and abs(layout["h"] - 390) < 3, f"the picture does not fill the phone: {layout}"
+    size = (await centre(page, "thrust"))[2]
+    assert size >= 56, f"the touch controls are {size} px, too small for a thumb"
+
+    x, y, _ = await centre(page, "start")
+    await touch(page, "touchStart", [(0, (x, y))])
+    await asyncio.sleep(0.1)
+    await touch(page, "touchEnd", [])
+    await asyncio.sleep(3.5)
+    game = await measure(page, 0)
+    assert game["hud"] > 200, f"the Start control started no game: {game}"
+    thrust, left = await centre(page, "thrust"), await centre(page, "left")
+
+    async def push():
+        await touch(page, "touchStart", [(0, thrust[:2]), (1, left[:2])])
+        await asyncio.sleep(0.2)
+        held = await page.eval("Module.zarvoWeb.touchHeld()")
+        assert held == ["left", "thrust"], f"two fingers hold {held}"
+
+    async def release():
+        await screenshot(page, folder / "test-web-phone.png")
+        await touch(page, "touchEnd", [])
+    _, _, moved = await check_ship_moves(page, 0, push, release)
+    held = await page.eval("Module.zarvoWeb.touchHeld()")
+    assert held == [], f"lifted fingers still hold {held}"
+    print(f"test-web: phone: upright it asks to be turned; turned, the picture fills {layout['w']:.0f} x "
+          f"{layout['h']:.0f}, Start began a game and two fingers (thrust, left) moved the ship {moved:.0f} px")
+    await page.ws.close()
+
+
+# Each failure, and what the page must name.
+FAILURES = [
+    ("the data missing", {"zarvo_V1.data": 404}, "", ["zarvo_V1.data", "404"]),
+    ("a server error for the program", {"zarvo_V1.wasm": 500}, "", ["zarvo_V1.wasm", "500"]),
+    ("no WebAssembly", {}, "delete window.WebAssembly;", ["WebAssembly", "browser"]),
+]
+
+
+async def load_failure(browser, url, script, words):
+    page = await cdp.open_page(browser, "about:blank")
+    if script:
+        await page.call("Page.addScriptToEvaluateOnNewDocument", source=script)
+    await page.call("Page.navigate", url=url)
+    await page.wait_for("!!document.getElementById('page-panel')", 30, "the failure message")
+    text = await page.eval("document.getElementById('page-panel').textContent")
+    await page.ws.close()
+    missing = [w for w in words if w not in text]
+    assert not missing, f"the failure message {text!r} does not name {missing}"
+    return text
+
+
+def run_browser(profile, job, **size):
+    browser = cdp.Browser(profile, **size)
+    try:
+        return asyncio.run(job(browser))
+    finally:
+        browser.close()
+
+
 def main():
     folder = Path(sys.argv[1] if len(sys.argv) > 1 else "build-web").resolve()
     if not (folder / "zarvo_V1.wasm").exists():
@@ -194,15 +391,20 @@ def main():
     server, port = cdp.serve(str(folder))
     url = f"http://127.0.0.1:{port}/index.html"
     with tempfile.TemporaryDirectory(prefix="zarvo-web-profile-", ignore_cleanup_errors=True) as profile:
-        for visit in (1, 2):
-            browser = cdp.Browser(profile)
-            try:
-                if visit == 1:
-                    table = asyncio.run(first_visit(browser, url))
-                else:
-                    asyncio.run(second_visit(browser, url, table))
-            finally:
-                browser.close()
+        table = run_browser(profile, lambda b: first_visit(b, url, folder))
+        server.shutdown()
+        server.server_close()
+        run_browser(profile, lambda b: second_visit(b, url, table))
+    for what, failures, script, words in FAILURES:
+        server, port = cdp.serve(str(folder), failures=failures)
+        with tempfile.TemporaryDirectory(prefix="zarvo-web-profile-", ignore_cleanup_errors=True) as profile:
+            text = run_browser(profile, lambda b: load_failure(b, f"http://127.0.0.1:{port}/index.html", script, words))
+        server.shutdown()
+        server.server_close()
+        print(f"test-web: {what}: the page says {text.splitlines()[0] if text else ''!r}"[:200])
+    server, port = cdp.serve(str(folder))
+    with tempfile.TemporaryDirectory(prefix="zarvo-web-profile-", ignore_cleanup_errors=True) as profile:
+        run_browser(profile, lambda b: phone(b, f"http://127.0.0.1:{port}/index.html", folder))
     server.shutdown()
     print("test-web: passed")
 
