@@ -12,7 +12,7 @@
 
 namespace {
 
-enum MenuRow { kRowTheme, kRowStyle, kRowControls, kRowConsole, kRowQuit, kRowVolume, kRowDisplay, kRowBeam };
+enum MenuRow { kRowTheme, kRowStyle, kRowControls, kRowBeam, kRowConsole, kRowQuit, kRowVolume, kRowDisplay };
 
 constexpr int32_t kSilentVolume = -10000;  // hundredths of a decibel
 constexpr int32_t kVolumeStep = 500;

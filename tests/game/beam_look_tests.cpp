@@ -160,10 +160,11 @@ TEST(BeamLook, MenuRowChoosesAndTheFileKeepsIt) {
   t.g.options.commandLine = "notest";
   ASSERT_TRUE(Form_Load(t.g));
   GameWindow& g = t.g;
+  ReadPreferencesFile(g);  // as at program start
   EXPECT_EQ(g.platform->beamLook, BeamLook::kBright);
   GameMenu m;
-  m.menuRow = 7;
-  EXPECT_EQ(MenuRowText(g, m, 7), "Beam \x02" "Bright\x01");
+  m.menuRow = 3;
+  EXPECT_EQ(MenuRowText(g, m, 3), "Beam \x02" "Bright\x01");
   MenuNext(g, m, 1);
   EXPECT_EQ(g.platform->beamLook, BeamLook::kGlow);
   MenuNext(g, m, 1);
