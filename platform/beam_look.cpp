@@ -24,26 +24,32 @@ CanvasRect Intersect(const CanvasRect& r, int width, int height) {
 
 // A lit plain pixel lights the beam x beam square from -(beam-1)/2 to beam/2
 // around it, so bright(x) is the largest of plain over x-beam/2 .. x+(beam-1)/2
-// in both directions, per colour channel. Writes area (clipped) into dst, area.w wide.
+// in both directions, per colour channel. Writes area (clipped) into dst,
+// area.w wide. Most of the picture is black: the lit pixels are found by
+// runs and spread into the black output, instead of gathering at every pixel.
 void BrightArea(BeamPicture& b, const CanvasRect& area, uint32_t* dst) {
   const int a0 = -(b.beam / 2), a1 = (b.beam - 1) / 2;
-  const int span = area.w + a1 - a0;
-  b.column.assign(static_cast<size_t>(span), 0);
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    std::fill(b.column.begin(), b.column.end(), 0u);
-    const int from = std::max(0, area.x + a0), to = std::min(b.width, area.x + area.w + a1);
-    for (int yy = std::max(0, y + a0); yy <= std::min(b.height - 1, y + a1); ++yy) {
-      const uint32_t* row = b.plain.data() + static_cast<size_t>(yy) * b.width;
-      for (int x = from; x < to; ++x) {
-        uint32_t& m = b.column[static_cast<size_t>(x - area.x - a0)];
-        if (row[x]) m = MaxRgb(m, row[x]);
+  std::fill(dst, dst + static_cast<size_t>(area.w) * area.h, 0u);
+  constexpr int kRun = 8;
+  const int x0 = std::max(0, area.x - a1), x1 = std::min(b.width, area.x + area.w - a0);
+  const int y0 = std::max(0, area.y - a1), y1 = std::min(b.height, area.y + area.h - a0);
+  for (int sy = y0; sy < y1; ++sy) {
+    const uint32_t* row = b.plain.data() + static_cast<size_t>(sy) * b.width;
+    const int ty0 = std::max(area.y, sy - a1), ty1 = std::min(area.y + area.h - 1, sy - a0);
+    for (int run = x0; run < x1; run += kRun) {
+      const int end = std::min(x1, run + kRun);
+      uint32_t any = 0;
+      for (int sx = run; sx < end; ++sx) any |= row[sx];
+      if (!any) continue;
+      for (int sx = run; sx < end; ++sx) {
+        const uint32_t p = row[sx];
+        if (!p) continue;
+        const int tx0 = std::max(area.x, sx - a1), tx1 = std::min(area.x + area.w - 1, sx - a0);
+        for (int ty = ty0; ty <= ty1; ++ty) {
+          uint32_t* out = dst + static_cast<size_t>(ty - area.y) * area.w - area.x;
+          for (int tx = tx0; tx <= tx1; ++tx) out[tx] = MaxRgb(out[tx], p);
+        }
       }
-    }
-    uint32_t* out = dst + static_cast<size_t>(y - area.y) * area.w;
-    for (int x = 0; x < area.w; ++x) {
-      uint32_t m = 0;
-      for (int k = 0; k <= a1 - a0; ++k) m = MaxRgb(m, b.column[static_cast<size_t>(x + k)]);
-      out[x] = m;
     }
   }
 }

@@ -37,7 +37,9 @@ class ForwardingPlatform : public Platform {
 
  public:
   void ShownPictureSize(int& width, int& height) override {
-    WithCanvas([&] { inner->ShownPictureSize(width, height); });
+    std::swap(canvas, inner->canvas);
+    inner->ShownPictureSize(width, height);
+    std::swap(canvas, inner->canvas);
   }
 
  protected:
