@@ -15,7 +15,7 @@
 
 enum class BeamLook : uint8_t { kThin, kBright, kGlow };
 constexpr int kBeamLooks = 3;
-constexpr BeamLook kDefaultBeamLook = BeamLook::kGlow;
+constexpr BeamLook kDefaultBeamLook = BeamLook::kBright;
 constexpr const char* kBeamPreference = "beam";  // its key in the preferences file
 
 const char* BeamLookName(BeamLook look);  // "Thin", "Bright", "Glow"

@@ -186,3 +186,31 @@ TEST(BeamLook, MenuRowChoosesAndTheFileKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program in each look: --screenshot (the canvas) is the same in every
+// look, --shown-picture is the canvas itself in Thin and differs in the others.
+TEST(BeamLook, TheLookChangesOnlyTheShownPicture) {
+  ScratchFolder f;
+  f.CopyData();
+  f.Write("resolution.txt", "1920\n1080\n32\n1920 * 1080 * 32\n");
+  std::string canvas;
+  for (const char* look : {"Thin", "Bright", "Glow"}) {
+    SCOPED_TRACE(look);
+    f.Write(kPreferencesFile, std::string("beam = ") + look + "\n");
+    std::string err;
+    ASSERT_EQ(RunGameExe("--headless --data " + f.path.string() + " --seed 5 --frames 90 --screenshot " +
+                             (f / "canvas.png") + " --shown-picture " + (f / "shown.png") + " notest",
+                         &err),
+              0)
+        << err;
+    const std::string shot = f.Read("canvas.png"), shown = f.Read("shown.png");
+    ASSERT_FALSE(shot.empty());
+    if (canvas.empty()) canvas = shot;
+    EXPECT_EQ(shot, canvas);
+    EXPECT_EQ(shown == shot, std::string(look) == "Thin");
+  }
+}
+
+}  // namespace
