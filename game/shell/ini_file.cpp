@@ -71,6 +71,8 @@ void WriteIniFile(GameWindow& g) {
 void ReadPreferencesFile(GameWindow& g) {
   std::vector<std::string> warnings;
   g.settings.prefs = ReadPreferences(JoinPath(g.programFolder, kPreferencesFile), &warnings);
+  if (g.platform)
+    g.platform->beamLook = BeamLookFromName(PreferenceText(g.settings.prefs, kBeamPreference, ""), kDefaultBeamLook);
   if (warnings.empty()) return;
   std::string text;
   for (std::size_t i = 0; i < warnings.size() && i < 5; ++i) text += warnings[i] + "\n";
