@@ -61,6 +61,9 @@ void WriteIntLine(FieldWriter& writer, long long value);
 // with a quote, or starts or ends with a blank. Every string without a quote in it
 // reads back whole; one that needs the quotes and holds a quote does not.
 void WriteStringLine(FieldWriter& writer, const std::string& value);
+// False for the few strings WriteStringLine cannot write so that they read
+// back: those that need quotes around them and hold a quote themselves.
+bool StringLineReadsBack(const std::string& value);
 void WriteBoolLine(FieldWriter& writer, bool value);  // "True" / "False"
 void WriteNumbersLine(FieldWriter& writer, std::initializer_list<double> values,
                       bool singlePrecision = false);

@@ -85,6 +85,10 @@ static bool NeedsQuotes(const std::string& value) {
            blank(value.back());
 }
 
+bool StringLineReadsBack(const std::string& value) {
+    return !NeedsQuotes(value) || value.find('"') == std::string::npos;
+}
+
 void WriteStringLine(FieldWriter& writer, const std::string& value) {
     if (NeedsQuotes(value) && value.find('"') == std::string::npos)
         writer.text += "\"" + value + "\"" + writer.lineEnd;

@@ -1,5 +1,6 @@
 // Fuzz target: the installer's folder and file lists. Every entry that is read
-// must be normalised and stay inside the install folder.
+// must be normalised and stay inside the install folder, and the install
+// record written from what was read reads back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,5 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Menu entries are absolute and never climb with "..".
   for (const std::string& path : manifest.menuEntries)
     if (path.empty() || path[0] != '/' || (path + "/").find("/../") != std::string::npos) std::abort();
+  // What the installer writes of a record it holds reads back the same.
+  const InstallManifest again = ParseManifest(ManifestText(manifest));
+  if (again.shipped != manifest.shipped || again.gameWritten != manifest.gameWritten ||
+      again.folders != manifest.folders || again.menuEntries != manifest.menuEntries)
+    std::abort();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/text_fields.h"
 #include "fuzz/fuzz_harness.h"
 #include "game/frontend/frontend.h"
 #include "game/shell/settings.h"
@@ -39,15 +40,6 @@ struct Bytes {
   }
 };
 
-// A name holding a quote reads back only when it needs no quotes around it
-// (no comma or line end, no blank or quote at either end); every other name does.
-bool WritableName(const std::string& name) {
-  if (name.find('"') == std::string::npos) return true;
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  return name.find_first_of(",\r\n") == std::string::npos && name.front() != '"' && !blank(name.front()) &&
-         !blank(name.back());
-}
-
 void Check(bool same) {
   if (!same) std::abort();
 }
@@ -68,9 +60,9 @@ IniSettings TakeIniNumbers(Bytes& in) {
 void IniRoundTrip(GameWindow& g, const IniSettings& want) {
   // The readers hold only finite floats (and the game never makes others).
   if (!std::isfinite(want.iniGameScale) || !std::isfinite(want.iniTimeScale)) return;
-  // A name holding a quote beside a comma cannot be written as one field (see
-  // WriteStringLine); such file names are left for the writer to learn.
-  if (!WritableName(want.controlSetName) || !WritableName(want.gameStyleName)) return;
+  // The Configs listing leaves out the names a zarvo.ini line cannot hold, so
+  // the names saved are those it lets through; every one of them must read back.
+  if (!StringLineReadsBack(want.controlSetName) || !StringLineReadsBack(want.gameStyleName)) return;
   // The names saved are those of the files in use.
   g.settings.styleFiles = {want.gameStyleName};
   g.settings.styleIndex = g.settings.styleLast = 0;
@@ -85,8 +77,8 @@ void IniRoundTrip(GameWindow& g, const IniSettings& want) {
         ini.iniMuteAll == want.iniMuteAll && ini.iniNoShake == want.iniNoShake &&
         ini.iniNoSlomo == want.iniNoSlomo && ini.starCount == want.starCount &&
         ini.soundVolume == want.soundVolume);
-  if (WritableName(want.controlSetName)) Check(ini.controlSetName == want.controlSetName);
-  if (WritableName(want.gameStyleName)) Check(ini.gameStyleName == want.gameStyleName);
+  Check(ini.controlSetName == want.controlSetName);
+  Check(ini.gameStyleName == want.gameStyleName);
 }
 
 void HighScoresRoundTrip(GameWindow& g, Bytes& in) {

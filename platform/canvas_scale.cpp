@@ -47,9 +47,19 @@ CanvasRect ScaledArea(const CanvasScaler& s, const CanvasRect& changed) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// True when the source pixels first..last of both rows are all black.
+static bool DarkSpan(const uint32_t* top, const uint32_t* below, int first, int last) {
+  uint32_t any = 0;
+  for (int i = first; i <= last; ++i) any |= top[i] | below[i];
+  return any == 0;
+}
+
 void ScaleCanvasArea(const CanvasScaler& s, const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch,
                      int outX, int outY, bool swapRedBlue) {
   if (c.width != s.srcW || c.height != s.srcH) return;
+  // Output pixels are taken in runs; a run whose source pixels are all black
+  // (most of the picture, even at full load) is filled without mixing.
+  constexpr int kRun = 32;
   const int x1 = std::min(area.x + area.w, s.dstW), y1 = std::min(area.y + area.h, s.dstH);
   const int step = c.width > 1 ? 1 : 0;
   for (int y = std::max(0, area.y); y < y1; ++y) {
@@ -57,14 +67,21 @@ void ScaleCanvasArea(const CanvasScaler& s, const Canvas& c, const CanvasRect& a
     const uint32_t* below = s.srcH > 1 ? top + c.width : top;
     const uint32_t wy = s.rowFrac[y];
     uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX;
-    for (int x = std::max(0, area.x); x < x1; ++x) {
-      const int i = s.col[x];
-      const uint32_t wx = s.colFrac[x];
-      const uint32_t a = top[i], b = top[i + step], d = below[i], e = below[i + step];
-      // Most of the picture is plain black space: four equal pixels need no mixing.
-      uint32_t p = (a == b && d == e && a == d) ? a : Mix(Mix(a, b, wx), Mix(d, e, wx), wy);
-      if (swapRedBlue) p = (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
-      to[x] = p;
+    for (int run = std::max(0, area.x); run < x1; run += kRun) {
+      const int end = std::min(x1, run + kRun);
+      if (DarkSpan(top, below, s.col[run], s.col[end - 1] + step)) {
+        std::fill(to + run, to + end, 0u);
+        continue;
+      }
+      for (int x = run; x < end; ++x) {
+        const int i = s.col[x];
+        const uint32_t wx = s.colFrac[x];
+        const uint32_t a = top[i], b = top[i + step], d = below[i], e = below[i + step];
+        // Four equal pixels need no mixing.
+        uint32_t p = (a == b && d == e && a == d) ? a : Mix(Mix(a, b, wx), Mix(d, e, wx), wy);
+        if (swapRedBlue) p = (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+        to[x] = p;
+      }
     }
   }
 }

@@ -48,6 +48,14 @@ bool Platform::SaveScreenshot(const std::string& pngPath) {
   return WritePng(pngPath, canvas.width, canvas.height, canvas.pixels.data());
 }
 
+bool Platform::SaveShownPicture(const std::string& pngPath) {
+  int width = 0, height = 0;
+  ShownPictureSize(width, height);
+  if (canvas.width <= 0 || canvas.height <= 0 || width <= 0 || height <= 0) return false;
+  const std::vector<uint32_t> picture = ShownPicture(canvas, beamLook, width, height);
+  return WritePng(pngPath, width, height, picture.data());
+}
+
 namespace {
 struct KeyName {
   const char* name;

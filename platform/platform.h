@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/beam_look.h"
 #include "platform/canvas.h"
 
 struct DisplayMode {
@@ -64,6 +65,15 @@ class Platform {
 
   // Drawing surface of the window, sized to the current display mode.
   Canvas canvas;
+  // How the canvas's lines look on the screen; the game sets it, presenting
+  // reads it every pass (the canvas itself never changes with it).
+  BeamLook beamLook = BeamLook::kThin;
+  // The size of the picture on the screen: the canvas's own size unless the
+  // backend scales it.
+  virtual void ShownPictureSize(int& width, int& height) {
+    width = canvas.width;
+    height = canvas.height;
+  }
   virtual void SetWindowOffset(int x, int y) = 0;  // screen shake; 0,0 restores
   virtual void KeepWindowOnTop() = 0;
   virtual void DropWindowToBottom() = 0;
@@ -127,6 +137,8 @@ class Platform {
 
   // Writes the canvas as it is now to a PNG file.
   bool SaveScreenshot(const std::string& pngPath);
+  // Writes the picture as the screen shows it: scaled to ShownPictureSize, in the beam look.
+  bool SaveShownPicture(const std::string& pngPath);
 
  private:
   int instanceLockFd = -1;

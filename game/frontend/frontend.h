@@ -10,9 +10,9 @@
 bool ShowGameMenu(GameWindow& g);  // true when the player asked to quit
 
 // The locals of one opening of the menu.
-constexpr int kMenuRows = 7;
+constexpr int kMenuRows = 8;
 struct GameMenu {
-  int16_t rows[kMenuRows] = {-1, -1, -1, -1, -1, -1, -1};  // text slots, top to bottom
+  int16_t rows[kMenuRows] = {-1, -1, -1, -1, -1, -1, -1, -1};  // text slots, top to bottom
   int16_t help = -1;                                         // the help line's slot
   int menuRow = 0;
   int browsedMode = 0;    // modeList entry shown in row 6

@@ -16,9 +16,9 @@ namespace {
 
 constexpr int32_t kSilver = 192 | 192 << 8 | 192 << 16;
 constexpr int32_t kGreen = 255 << 8;
-constexpr float kRowSize[kMenuRows] = {2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.0f, 2.0f};
+constexpr float kRowSize[kMenuRows] = {2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.0f, 2.0f};
 // Fractions of the play-area height; they matter only when the text above is missing.
-constexpr float kRowStart[kMenuRows] = {0.15f, 0.45f, 0.30f, 0.60f, 0.75f, 0.75f, 0.75f};
+constexpr float kRowStart[kMenuRows] = {0.15f, 0.45f, 0.30f, 0.60f, 0.60f, 0.75f, 0.75f, 0.75f};
 constexpr int kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 constexpr int kKeyF4 = 115;
 

@@ -1,4 +1,4 @@
-// The menu's seven rows: their texts, help lines, Left / Right changes and Enter actions.
+// The menu's eight rows: their texts, help lines, Left / Right changes and Enter actions.
 #include <algorithm>
 #include <cctype>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-enum MenuRow { kRowTheme, kRowStyle, kRowControls, kRowConsole, kRowQuit, kRowVolume, kRowDisplay };
+enum MenuRow { kRowTheme, kRowStyle, kRowControls, kRowBeam, kRowConsole, kRowQuit, kRowVolume, kRowDisplay };
 
 constexpr int32_t kSilentVolume = -10000;  // hundredths of a decibel
 constexpr int32_t kVolumeStep = 500;
@@ -125,6 +125,7 @@ std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row) {
     case kRowConsole: return "Console";
     case kRowQuit: return "Quit";
     case kRowVolume: return "Volume " + std::to_string((s.ini.soundVolume - kSilentVolume) / 100) + "%";
+    case kRowBeam: return "Beam " + Framed(BeamLookName(g.platform->beamLook), true);
     default: {
       if (g.shell.gameRunning) return "Game Over";
       const auto& list = g.shell.modeList;
@@ -144,6 +145,7 @@ std::string MenuHelpText(const GameWindow& g, int row) {
     case kRowConsole: return "open the console";
     case kRowQuit: return "return to the desktop";
     case kRowVolume: return "set the sound volume";
+    case kRowBeam: return "how the lines look: thin, bright or glowing";
     default: return g.shell.gameRunning ? "return to demo - insert coins" : "select res then hit enter";
   }
 }
@@ -180,6 +182,15 @@ void MenuNext(GameWindow& g, GameMenu& m, int step) {
       PlayAtCentre(g, static_cast<int>(Rnd(g) * 11) + 14);  // a collision or junk sound as a sample
       break;
     }
+    case kRowBeam: {
+      // Shown from the next pass on, behind the menu; kept in the preferences file.
+      const int look = (static_cast<int>(g.platform->beamLook) + step + kBeamLooks) % kBeamLooks;
+      g.platform->beamLook = static_cast<BeamLook>(look);
+      SetPreference(s.prefs, kBeamPreference, BeamLookName(g.platform->beamLook));
+      SavePreferencesFile(g);
+      PlayAtCentre(g, 5);
+      break;
+    }
     case kRowDisplay: {
       const int last = static_cast<int>(g.shell.modeList.size()) - 1;
       if (last < 0) return;
@@ -202,7 +213,8 @@ void MenuEnter(GameWindow& g, GameMenu& m) {
       s.menuOpen = -1;  // the console cleared it; the menu is still closing
       break;
     case kRowQuit: m.quitRequested = true; break;
-    case kRowVolume: return;
+    case kRowVolume:
+    case kRowBeam: return;
     default:
       if (s.gameRunning) {
         s.gameOverCountdown = 100;  // game ms until the running game ends

@@ -75,7 +75,7 @@ void ListControlSets(GameWindow& g, const std::string& preferredName) {
   PlayersState& ps = g.players;
   std::string folder = ControlSetFolder(g);
   ps.controlSetFolder = folder + "/";
-  ps.controlSetFiles = ListDirectorySorted(folder, kControlSetPattern);
+  ps.controlSetFiles = KeepNamesIniCanHold(g, ListDirectorySorted(folder, kControlSetPattern));
   if (ps.controlSetFiles.empty()) {
     ShowMessageBox(g, "Error! No control files found in the Configs folder!", "zarvo", BoxButtons::Ok,
                       BoxIcon::Exclamation);

@@ -76,7 +76,7 @@ void ListGameStyles(GameWindow& g, const std::string& preferredName) {
   s.configsFolder = pattern.substr(0, pattern.size() - 5);  // keeps the separator
   s.styleFiles.clear();
   s.styleLast = -1;
-  std::vector<std::string> files = ListDirectorySorted(s.configsFolder, "*.cfg");
+  std::vector<std::string> files = KeepNamesIniCanHold(g, ListDirectorySorted(s.configsFolder, "*.cfg"));
   if (files.empty()) {
     ShowMessageBox(g, "Error! No config files found in the Configs folder!", "zarvo", BoxButtons::Ok,
                       BoxIcon::Error);

@@ -1,5 +1,8 @@
-// zarvo.ini: nine lines of global scales and switches, kept per theme.
+// zarvo.ini: nine lines of global scales and switches, kept per theme; and
+// Preferences.txt, the settings added since, kept once for the program folder.
+#include "common/data_error.h"
 #include "common/paths.h"
+#include "common/preferences.h"
 #include "common/text_fields.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
@@ -35,6 +38,20 @@ void NoteNamesInUse(GameWindow& g) {
     g.settings.ini.controlSetName = p.controlSetFiles[p.controlSetIndex];
 }
 
+std::vector<std::string> KeepNamesIniCanHold(GameWindow& g, std::vector<std::string> files) {
+  std::string left;
+  std::erase_if(files, [&](const std::string& name) {
+    if (StringLineReadsBack(name)) return false;
+    left += "\"" + name + "\"\n";
+    return true;
+  });
+  if (!left.empty())
+    ShowMessageBox(g, "These files in the Configs folder are left out: zarvo.ini cannot keep a name that holds a "
+                      "double quote and also a comma, a blank at either end or a quote at its start.\n" + left + "Rename them to use them.",
+                   "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
+  return files;
+}
+
 void WriteIniFile(GameWindow& g) {
   NoteNamesInUse(g);
   const IniSettings& ini = g.settings.ini;
@@ -49,4 +66,26 @@ void WriteIniFile(GameWindow& g) {
   WriteIntLine(w, ini.starCount);
   WriteIntLine(w, ini.soundVolume);
   SaveFieldFile(w, JoinPath(ThemeFolderPath(g), "zarvo.ini"));
+}
+
+void ReadPreferencesFile(GameWindow& g) {
+  std::vector<std::string> warnings;
+  g.settings.prefs = ReadPreferences(JoinPath(g.programFolder, kPreferencesFile), &warnings);
+  if (g.platform)
+    g.platform->beamLook = BeamLookFromName(PreferenceText(g.settings.prefs, kBeamPreference, ""), kDefaultBeamLook);
+  if (warnings.empty()) return;
+  std::string text;
+  for (std::size_t i = 0; i < warnings.size() && i < 5; ++i) text += warnings[i] + "\n";
+  if (warnings.size() > 5) text += "(" + std::to_string(warnings.size() - 5) + " more)\n";
+  ShowMessageBox(g, text + "These lines are kept as they are and do not change a setting.", "zarvo", BoxButtons::Ok,
+                 BoxIcon::Exclamation);
+}
+
+void SavePreferencesFile(GameWindow& g) {
+  try {
+    WritePreferences(JoinPath(g.programFolder, kPreferencesFile), g.settings.prefs);
+  } catch (const DataError& e) {
+    ShowMessageBox(g, std::string("The preferences could not be saved:\n") + e.what(), "zarvo", BoxButtons::Ok,
+                   BoxIcon::Exclamation);
+  }
 }

@@ -37,6 +37,8 @@ std::string ProgramUsage() {
          "  --frames N             leave through the normal shutdown after N event passes\n"
          "  --input FILE           headless: scripted input timeline\n"
          "  --screenshot FILE.png  write the canvas as a PNG when the program ends\n"
+         "  --shown-picture FILE.png  write the picture as the screen shows it (its size, the beam look)\n"
+         "                         as a PNG when the program ends\n"
          "  --seed N               fixed random seed\n"
          "  --record FILE          record the run into FILE instead of LastGame1.zrec\n"
          "  --replay FILE          play a recording instead of the machine's clock and input\n"
@@ -100,6 +102,10 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string
       const char* v = value("a PNG file name");
       if (!v) return false;
       out.screenshot = v;
+    } else if (a == "--shown-picture") {
+      const char* v = value("a PNG file name");
+      if (!v) return false;
+      out.shownPicture = v;
     } else if (a.rfind("--", 0) == 0 && !HoldsClassicSwitch(a)) {
       error = "unknown option " + a;
       out.unknownOption = true;

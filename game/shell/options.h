@@ -11,6 +11,7 @@ struct ProgramOptions {
   int64_t frames = 0;         // --frames N: shut down after N event passes (0 = run on)
   std::string inputScript;    // --input FILE
   std::string screenshot;     // --screenshot FILE.png, written when the program ends
+  std::string shownPicture;   // --shown-picture FILE.png: the screen's picture, in the beam look
   bool seeded = false;        // --seed N given
   uint64_t seed = 0;
   std::string recordFile;     // --record FILE: the run's recording (default: LastGame1.zrec)

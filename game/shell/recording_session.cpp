@@ -97,7 +97,8 @@ std::string ProgramIdentity() {
 
 bool IsPlayerFile(const std::string& name) {
   const std::string n = Lower(name);
-  return n == "zarvo.ini" || n == "highscores.txt" || n == "resolution.txt" || n == "theme.txt";
+  return n == "zarvo.ini" || n == "highscores.txt" || n == "resolution.txt" || n == "theme.txt" ||
+         n == "preferences.txt";
 }
 
 namespace {

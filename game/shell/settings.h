@@ -1,6 +1,7 @@
 // Settings files: GameStyles, themes, zarvo.ini and the settings load.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/shell/game_window.h"
 
@@ -28,4 +29,6 @@ void ReadGameStyle(GameWindow& g);
 
 // ini_file.cpp (ThemeFolderPath and WriteIniFile are declared in shell.h)
 void ReadIniFile(GameWindow& g);
-void NoteNamesInUse(GameWindow& g);  // the GameStyle and control-set file names zarvo.ini saves
+void NoteNamesInUse(GameWindow& g);
+// files without the names a zarvo.ini line cannot hold, after telling the player which.
+std::vector<std::string> KeepNamesIniCanHold(GameWindow& g, std::vector<std::string> files);  // the GameStyle and control-set file names zarvo.ini saves

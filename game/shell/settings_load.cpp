@@ -35,6 +35,7 @@ void LoadSettings(GameWindow& g) {
   ReadThemeNumber(g);
   ListThemes(g);
   ReadIniFile(g);
+  if (!g.shell.gameInitialised) ReadPreferencesFile(g);
   ReadSpreeMessages(g);
   ResolveSoundNames(g);
 

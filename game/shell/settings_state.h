@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/gamestyle_format.h"
+#include "common/preferences.h"
 
 // The rules of the GameStyle file in use: the file's values (read by the shared
 // reader in common/) and the copies the title screen keeps.
@@ -51,4 +52,7 @@ struct Settings {
   std::string spreeMessages[kSpreeLevels];  // shown at 50, 100 and 200 kills
   // Paths relative to the program folder, in the classic "\Theme\Sounds\X.wav" form.
   std::string soundNames[kNamedSounds];
+  // Preferences.txt in the program folder: read once at program start, kept
+  // by later settings loads, written whenever a preference changes.
+  Preferences prefs;
 };

@@ -57,6 +57,8 @@ void DoFrameEvents(GameWindow& g, FrameTimer& t);    // events, then idle while 
 // ini_file.cpp
 std::string ThemeFolderPath(const GameWindow& g);  // the current theme's folder (program folder for theme 0)
 void WriteIniFile(GameWindow& g);
+void ReadPreferencesFile(GameWindow& g);  // Preferences.txt -> settings.prefs, at program start
+void SavePreferencesFile(GameWindow& g);  // settings.prefs -> Preferences.txt, after every change
 
 // title.cpp
 void CreateTitleTexts(GameWindow& g);  // "GAME OVER", "press space to begin", the logo, the credit line

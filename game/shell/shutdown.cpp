@@ -8,10 +8,12 @@
 
 // The --screenshot picture shows the last frame, so it is taken before the clear.
 void TakeRequestedScreenshot(GameWindow& g) {
-  if (g.options.screenshot.empty() || g.shell.screenshotTaken) return;
+  if ((g.options.screenshot.empty() && g.options.shownPicture.empty()) || g.shell.screenshotTaken) return;
   g.shell.screenshotTaken = -1;
-  if (!g.platform->SaveScreenshot(g.options.screenshot))
+  if (!g.options.screenshot.empty() && !g.platform->SaveScreenshot(g.options.screenshot))
     std::fprintf(stderr, "zarvo_V1: cannot write the screenshot %s\n", g.options.screenshot.c_str());
+  if (!g.options.shownPicture.empty() && !g.platform->SaveShownPicture(g.options.shownPicture))
+    std::fprintf(stderr, "zarvo_V1: cannot write the shown picture %s\n", g.options.shownPicture.c_str());
 }
 
 // What shutdown saves: the ini file and the chosen mode.

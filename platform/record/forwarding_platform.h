@@ -35,6 +35,13 @@ class ForwardingPlatform : public Platform {
     return true;
   }
 
+ public:
+  void ShownPictureSize(int& width, int& height) override {
+    std::swap(canvas, inner->canvas);
+    inner->ShownPictureSize(width, height);
+    std::swap(canvas, inner->canvas);
+  }
+
  protected:
   std::unique_ptr<Platform> inner;
   std::vector<JoystickCaps> caps;
@@ -45,6 +52,7 @@ class ForwardingPlatform : public Platform {
   template <class F>
   auto WithCanvas(F f) {
     std::swap(canvas, inner->canvas);
+    inner->beamLook = beamLook;
     struct Back {
       ForwardingPlatform* p;
       ~Back() { std::swap(p->canvas, p->inner->canvas); }

@@ -47,6 +47,7 @@ class SdlPlatform : public Platform {
   }
 
   void SetWindowOffset(int x, int y) override { SetScreenOffset(screen, x, y); }
+  void ShownPictureSize(int& width, int& height) override { ShownSize(screen, canvas, width, height); }
   void KeepWindowOnTop() override {
     if (window) SDL_RaiseWindow(window);
   }
@@ -60,7 +61,7 @@ class SdlPlatform : public Platform {
 
   bool PumpEvents() override {
     PaceFrame(screen);
-    PresentCanvas(screen, canvas);
+    PresentCanvas(screen, canvas, beamLook);
     bool keepOpen = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

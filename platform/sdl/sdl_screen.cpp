@@ -56,10 +56,22 @@ void PresentWhole(SdlScreen& s, Canvas& c) {
   if (!s.renderer && !CreateRenderer(s)) return;
   EnsureTexture(s, c);
   TakeDirtyRects(c);
-  SDL_UpdateTexture(s.texture, nullptr, c.pixels.data(), c.width * 4);
   int ow, oh;
   SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
   const SDL_Rect dst = FitRect(s, c, ow, oh);
+  if (s.look == BeamLook::kThin) {
+    SDL_UpdateTexture(s.texture, nullptr, c.pixels.data(), c.width * 4);
+  } else {
+    // The look at the canvas's size, with the line width of the picture on the screen.
+    PrepareBeamPicture(s.beam, s.look, c, c.width, c.height);
+    s.beam.beam = BeamWidth(dst.h) * c.height / std::max(1, dst.h);
+    s.beam.beam = std::max(1, s.beam.beam);
+    s.beam.reach = BeamReach(s.look, s.beam.beam);
+    s.staging.resize(c.pixels.size());
+    for (const CanvasRect& a : UpdateBeamPicture(s.beam, c, {CanvasRect{0, 0, c.width, c.height}}))
+      DrawBeamArea(s.beam, a, s.staging.data(), c.width, 0, 0, false);
+    SDL_UpdateTexture(s.texture, nullptr, s.staging.data(), c.width * 4);
+  }
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
   SDL_RenderCopy(s.renderer, s.texture, nullptr, &dst);
@@ -76,9 +88,20 @@ void PresentThroughTexture(SdlScreen& s, const Canvas& c, std::vector<CanvasRect
   const bool exact = dst.w == c.width && dst.h == c.height;
   SDL_SetTextureScaleMode(s.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (all) rects.assign(1, CanvasRect{0, 0, c.width, c.height});
+  const uint32_t* from = c.pixels.data();
+  if (s.look != BeamLook::kThin) {
+    // The look at the canvas's size, with the line width of the picture on the screen.
+    if (PrepareBeamPicture(s.beam, s.look, c, c.width, c.height)) rects.assign(1, CanvasRect{0, 0, c.width, c.height});
+    s.beam.beam = std::max(1, BeamWidth(dst.h) * c.height / std::max(1, dst.h));
+    s.beam.reach = BeamReach(s.look, s.beam.beam);
+    s.staging.resize(c.pixels.size());
+    rects = UpdateBeamPicture(s.beam, c, rects);
+    for (const CanvasRect& a : rects) DrawBeamArea(s.beam, a, s.staging.data(), c.width, 0, 0, false);
+    from = s.staging.data();
+  }
   for (const CanvasRect& r : rects) {
     const SDL_Rect area{r.x, r.y, r.w, r.h};
-    SDL_UpdateTexture(s.texture, &area, c.pixels.data() + static_cast<size_t>(r.y) * c.width + r.x, c.width * 4);
+    SDL_UpdateTexture(s.texture, &area, from + static_cast<size_t>(r.y) * c.width + r.x, c.width * 4);
   }
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
@@ -105,6 +128,29 @@ bool PresentOnSurface(SdlScreen& s, const Canvas& c, std::vector<CanvasRect> rec
   uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
   const int pitch = surface->pitch / 4;
   std::vector<SDL_Rect> sent;
+  if (s.look != BeamLook::kThin) {
+    // The changed parts go into the plain picture; their look, widened by its
+    // reach, into the window.
+    if (PrepareBeamPicture(s.beam, s.look, c, dst.w, dst.h) && !all) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      rects.assign(1, CanvasRect{0, 0, c.width, c.height});
+      s.redrawAll = true;
+    }
+    for (CanvasRect a : UpdateBeamPicture(s.beam, c, rects)) {
+      const int x0 = std::max(a.x, -dst.x), y0 = std::max(a.y, -dst.y);
+      const int x1 = std::min(a.x + a.w, surface->w - dst.x), y1 = std::min(a.y + a.h, surface->h - dst.y);
+      if (x0 >= x1 || y0 >= y1) continue;
+      a = {x0, y0, x1 - x0, y1 - y0};
+      DrawBeamArea(s.beam, a, pixels, pitch, dst.x, dst.y, redHigh);
+      sent.push_back({dst.x + a.x, dst.y + a.y, a.w, a.h});
+    }
+    if (s.redrawAll)
+      SDL_UpdateWindowSurface(s.window);
+    else if (!sent.empty())
+      SDL_UpdateWindowSurfaceRects(s.window, sent.data(), static_cast<int>(sent.size()));
+    s.redrawAll = false;
+    return true;
+  }
   for (const CanvasRect& r : rects) {
     // The area in the picture's own coordinates, cut to what lies in the window
     // (a shaken picture moves partly out of it).
@@ -223,8 +269,23 @@ void PaceFrame(SdlScreen& s) {
   s.nextFrame = now - s.nextFrame < s.framePeriod ? s.nextFrame + s.framePeriod : now + s.framePeriod;
 }
 
-void PresentCanvas(SdlScreen& s, Canvas& c) {
+void ShownSize(const SdlScreen& s, const Canvas& c, int& width, int& height) {
+  width = c.width, height = c.height;
   if (!s.window || c.width <= 0 || c.height <= 0) return;
+  int ow = 0, oh = 0;
+  SDL_GetWindowSize(s.window, &ow, &oh);
+  if (ow <= 0 || oh <= 0) return;
+  const double scale = std::min(static_cast<double>(ow) / c.width, static_cast<double>(oh) / c.height);
+  width = static_cast<int>(c.width * scale);
+  height = static_cast<int>(c.height * scale);
+}
+
+void PresentCanvas(SdlScreen& s, Canvas& c, BeamLook look) {
+  if (!s.window || c.width <= 0 || c.height <= 0) return;
+  if (look != s.look) {
+    s.look = look;
+    s.redrawAll = true;
+  }
   if (!s.shown) {
     SDL_ShowWindow(s.window);
     s.shown = true;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/beam_look.h"
 #include "platform/canvas_scale.h"
 #include "platform/platform.h"
 
@@ -19,6 +20,9 @@ struct SdlScreen {
   bool redrawAll = true;     // the whole picture must be shown again (resize, shake, new path)
   bool onSurface = false;    // drawn straight into the window surface, no renderer
   CanvasScaler scaler;
+  BeamLook look = BeamLook::kThin;  // the look last shown; a new one redraws everything
+  BeamPicture beam;                 // the picture in a look other than Thin
+  std::vector<uint32_t> staging;    // the look at the canvas's size, for the texture paths
   bool noSurface = false;    // the window offered no surface: always the renderer
   bool uploadAll = false;    // ZARVO_FULL_PRESENT=1: upload and present the whole canvas every pass
   int offsetX = 0, offsetY = 0;  // screen shake, in canvas pixels
@@ -38,4 +42,6 @@ void SetScreenOffset(SdlScreen& s, int x, int y);
 // has nothing new to show does not spin.
 void PaceFrame(SdlScreen& s);
 // Shows what changed on the canvas since the last call; nothing when nothing did.
-void PresentCanvas(SdlScreen& s, Canvas& c);
+void PresentCanvas(SdlScreen& s, Canvas& c, BeamLook look);
+// The size of the picture in the window (the canvas's size before the first present).
+void ShownSize(const SdlScreen& s, const Canvas& c, int& width, int& height);

@@ -5,6 +5,7 @@
 
 #include "common/data_error.h"
 #include "common/paths.h"
+#include "game/players/controls.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
 #include "tests/game/test_window.h"
@@ -457,6 +458,30 @@ TEST(IniFile, WriteThenReadRoundTrip) {
   std::string message;
   EXPECT_EQ(ErrorOf([&] { ReadIniFile(t.g); }, message), kErrorPastEndOfFile);
   EXPECT_NE(message.find("zarvo.ini, field 4"), std::string::npos) << message;
+}
+
+// A Configs file whose name zarvo.ini cannot hold (a quote and a comma) is
+// left out of the lists with a message, so every name saved reads back.
+TEST(IniFile, ConfigsNamesTheIniCannotHoldAreLeftOut) {
+  TestWindow t(false);
+  StyleText s;
+  for (const char* name : {"Arena.cfg", "a \"b\",c.cfg", "Say \"hi\".cfg"}) t.folder.Write(std::string("Configs/") + name, s.Text());
+  for (const char* name : {"Pads,\"two.Controls", "Keys.Controls", "\"Quoted\".Controls"})
+    t.folder.Write(std::string("Configs/") + name, "x");
+  ListGameStyles(t.g, "");
+  ListControlSets(t.g, "");
+  EXPECT_EQ(t.g.settings.styleFiles, (std::vector<std::string>{"Arena.cfg", "Say \"hi\".cfg"}));
+  EXPECT_EQ(t.g.players.controlSetFiles, (std::vector<std::string>{"Keys.Controls"}));
+  ASSERT_EQ(t.platform->messageBoxes.size(), 2u);
+  EXPECT_NE(t.platform->messageBoxes[0].find("\"a \"b\",c.cfg\""), std::string::npos) << t.platform->messageBoxes[0];
+  EXPECT_NE(t.platform->messageBoxes[1].find("Pads,\"two.Controls"), std::string::npos) << t.platform->messageBoxes[1];
+
+  for (const std::string& name : t.g.settings.styleFiles) {
+    t.g.settings.styleIndex = static_cast<int16_t>(&name - t.g.settings.styleFiles.data());
+    WriteIniFile(t.g);
+    ReadIniFile(t.g);
+    EXPECT_EQ(t.g.settings.ini.gameStyleName, name);
+  }
 }
 
 TEST(SettingsLoad, StartsWithTheIniChoiceAndKeepsTheMenuChoiceLater) {

@@ -97,3 +97,20 @@ shot tracks 80 Rally.cfg 0 <<'SCRIPT'
 10 press SPACE
 40 press RIGHT
 SCRIPT
+
+# The beam looks: the same standard game at 1920 x 1080 in each look, written
+# as the screen shows it and cut out at its own size (scaling would hide the
+# line widths).
+for look in Thin Bright Glow; do
+  prog="$work/beam"
+  rm -rf "$prog"
+  mkdir -p "$prog"
+  cp -r "$root/data/." "$prog/"
+  rm -rf "$prog/_manual"
+  printf '1920\n1080\n32\n1920 * 1080 * 32\n' > "$prog/resolution.txt"
+  echo "beam = $look" > "$prog/Preferences.txt"
+  "$game" --headless --data "$prog" --seed 7 --frames 420 --input "$work/game.txt" \
+    --shown-picture "$work/beam.png" notest > "$work/beam.log" 2>&1 || { cat "$work/beam.log" >&2; exit 1; }
+  convert "$work/beam.png" -crop 480x270+580+0 +repage -strip "$out/beam-${look,,}.png"
+  echo "$out/beam-${look,,}.png"
+done
