@@ -446,7 +446,7 @@ TEST(Program, MenuConsoleAndQuitEndToEnd) {
   f += 40;
   script += std::to_string(f) + " press ESCAPE\n";
   f += 25;
-  for (const char* k : {"DOWN", "DOWN", "DOWN", "RETURN"}) script += std::to_string(f) + " hold " + k + " 6\n", f += 20;
+  for (const char* k : {"DOWN", "DOWN", "DOWN", "DOWN", "RETURN"}) script += std::to_string(f) + " hold " + k + " 6\n", f += 20;
   for (const char* k : {"G", "I", "V", "E", "SPACE", "W", "O", "W", "S", "E", "R", "RETURN"})
     script += std::to_string(f++) + " press " + k + "\n";
   const int gaveAt = f;
