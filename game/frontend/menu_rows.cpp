@@ -12,7 +12,10 @@
 
 namespace {
 
-enum MenuRow { kRowTheme, kRowStyle, kRowControls, kRowConsole, kRowQuit, kRowVolume, kRowDisplay };
+// Keys sits above Quit, so that three times Up from the top still reaches Quit.
+enum MenuRow { kRowTheme, kRowStyle, kRowControls, kRowConsole,
+  kRowKeys,
+  kRowQuit, kRowVolume, kRowDisplay };
 
 constexpr int32_t kSilentVolume = -10000;  // hundredths of a decibel
 constexpr int32_t kVolumeStep = 500;
@@ -125,6 +128,7 @@ std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row) {
     case kRowConsole: return "Console";
     case kRowQuit: return "Quit";
     case kRowVolume: return "Volume " + std::to_string((s.ini.soundVolume - kSilentVolume) / 100) + "%";
+    case kRowKeys: return "Keys";
     default: {
       if (g.shell.gameRunning) return "Game Over";
       const auto& list = g.shell.modeList;
@@ -144,6 +148,7 @@ std::string MenuHelpText(const GameWindow& g, int row) {
     case kRowConsole: return "open the console";
     case kRowQuit: return "return to the desktop";
     case kRowVolume: return "set the sound volume";
+    case kRowKeys: return "show each player's keys";
     default: return g.shell.gameRunning ? "return to demo - insert coins" : "select res then hit enter";
   }
 }
@@ -203,6 +208,10 @@ void MenuEnter(GameWindow& g, GameMenu& m) {
       break;
     case kRowQuit: m.quitRequested = true; break;
     case kRowVolume: return;
+    case kRowKeys:
+      m.keysShown = true;
+      PlayAtCentre(g, 7);
+      return;
     default:
       if (s.gameRunning) {
         s.gameOverCountdown = 100;  // game ms until the running game ends

@@ -146,7 +146,7 @@ TEST(Menu, RowsLeftRightAndEnter) {
   GameWindow& g = t.g;
   GameMenu m;
   // Volume: limits do nothing, each step plays one sample sound.
-  m.menuRow = 5;
+  m.menuRow = 6;
   g.settings.ini.soundVolume = 0;
   t.platform->sounds.clear();
   MenuNext(g, m, 1);
@@ -156,25 +156,25 @@ TEST(Menu, RowsLeftRightAndEnter) {
   ASSERT_EQ(t.Plays().size(), 1u);
   EXPECT_GE(t.Plays()[0], 14);
   EXPECT_LE(t.Plays()[0], 24);
-  EXPECT_EQ(MenuRowText(g, m, 5), "Volume 95%");
+  EXPECT_EQ(MenuRowText(g, m, 6), "Volume 95%");
   g.settings.ini.soundVolume = -10000;
   MenuNext(g, m, -1);
   EXPECT_EQ(g.settings.ini.soundVolume, -10000);
-  EXPECT_EQ(MenuRowText(g, m, 5), "Volume 0%");
+  EXPECT_EQ(MenuRowText(g, m, 6), "Volume 0%");
   MenuEnter(g, m);
   EXPECT_FALSE(m.closing);
   // Themes: with fewer than two the row is bracketed and does not move.
   g.settings.themes.themeLast = 0;
   EXPECT_EQ(MenuRowText(g, m, 0), "Theme <No themes>");
   // Display modes wrap both ways.
-  m.menuRow = 6;
+  m.menuRow = 7;
   m.browsedMode = 0;
   MenuNext(g, m, -1);
   EXPECT_EQ(m.browsedMode, static_cast<int>(g.shell.modeList.size()) - 1);
-  EXPECT_EQ(MenuRowText(g, m, 6), "1920 * 1080 * 32");
+  EXPECT_EQ(MenuRowText(g, m, 7), "1920 * 1080 * 32");
   // Game Over while a game runs.
   g.shell.gameRunning = -1;
-  EXPECT_EQ(MenuRowText(g, m, 6), "Game Over");
+  EXPECT_EQ(MenuRowText(g, m, 7), "Game Over");
   MenuEnter(g, m);
   EXPECT_EQ(g.shell.gameOverCountdown, 100);
   EXPECT_TRUE(m.closing);
