@@ -145,10 +145,23 @@ void UpdateHighScoresWithNames(GameWindow& g) {
   const std::array<int32_t, kMaxPlayers> scores = ScoresOfThisGame(g);
   const std::array<int, kHighScoreLines> sources = HighScoreSources(ReadHighScores(g), scores);
   std::array<std::string, kMaxPlayers> playerNames;
+  const HighScoreTable before = ReadHighScores(g);
+  const HighScoreNames namesBefore = ReadHighScoreNames(g);
+  // The scores are saved first, so that the program closing while the names
+  // are typed still keeps them.
+  SaveMergedTable(g, scores, playerNames);
+  bool typed = false;
   for (int p = 0; p < kMaxPlayers; ++p) {
     if (std::find(sources.begin(), sources.end(), kHighScoreLines + p) == sources.end()) continue;
     playerNames[p] = EnterInitials(g, p);
-    if (g.shell.abortGame) break;  // the program is closing: the names so far are kept
+    typed = true;
+  }
+  if (!typed) return;
+  // Now the names beside the new scores: the merge again, from the table as it was.
+  WriteHighScores(HighScoresPath(g), before);
+  try {
+    ReplaceFileAtomically(HighScoreNamesPath(g), FormatHighScoreNames(namesBefore));
+  } catch (const DataError&) {
   }
   SaveMergedTable(g, scores, playerNames);
 }
@@ -230,13 +243,16 @@ void ShowHighScores(GameWindow& g) {
   RemoveHighScores(g);
   const HighScoreTable table = ReadHighScores(g);
   const HighScoreNames names = ReadHighScoreNames(g);
+  bool anyName = false;
+  for (int i = 0; i < kHighScoreLines; ++i) anyName |= !NameAtPlace(names, table, i).empty();
   int16_t above = x.textObjects[x.slotMotd].inUse ? x.slotMotd : -1;
   for (int i = 0; i < kHighScoreLines; ++i) {
     int16_t slot = -1;
-    // A place without a name shows three blanks, so the scores stay in line.
+    // A table without names shows its scores alone; with names, a place
+    // without one shows three blanks, so the scores stay in line.
     std::string name = NameAtPlace(names, table, i);
     name.resize(kNameLength, ' ');
-    const std::string text = name + "  " + FormatGrouped(table[i], 4);
+    const std::string text = (anyName ? name + "  " : "") + FormatGrouped(table[i], 4);
     bool ok = i == 0 ? CreateTextObject(g, slot, text, false, -1, false, 0.2f, 2.5f, 7000, kWhite, 1)
                      : CreateTextObject(g, slot, text, false, -1, false, 0.2f, 2.0f, 7000 - 100 * i,
                                         g.world.junkColour1, 0);

@@ -121,17 +121,20 @@ std::vector<std::string> PlayerControlLines(const GameWindow& g, int p) {
 const char* const kKeysPanelFooter = "F1-F4 JOIN  ESC MENU  P PAUSE";
 const char* const kKeysHint = "press H for the keys";
 
+// Two players a row, below the title's "GAME OVER", the keys to join, open
+// the menu and pause under them.
 void ShowKeysPanel(GameWindow& g, KeysPanel& panel) {
   RemoveKeysPanel(g, panel);
-  const float width = g.area.playWidth / kMaxPlayers;
+  const float width = g.area.playWidth / 2;
   for (int p = 0; p < kMaxPlayers; ++p) {
     std::vector<std::string> lines = PlayerControlLines(g, p);
     int16_t above = -1;
-    const float x = g.area.playLeft + width * static_cast<float>(p) + width * 0.1f;
+    const float x = g.area.playLeft + width * static_cast<float>(p % 2) + width * 0.15f;
+    const float y = 0.58f + 0.13f * static_cast<float>(p / 2);
     for (size_t i = 0; i < lines.size() && panel.slots.size() < kKeysPanelSlots; ++i) {
       int16_t slot = -1;
-      const bool heading = i < 2;
-      if (!CreateTextObject(g, slot, lines[i], true, x, false, 0.3f, heading ? 1.0f : 0.8f, 0,
+      const bool heading = i == 0;
+      if (!CreateTextObject(g, slot, lines[i], true, x, false, y, heading ? 1.0f : 0.8f, 0,
                             heading ? kPanelWhite : kPanelSilver, 0))
         break;
       if (above >= 0) PlaceTextBelow(g, above, slot);
@@ -140,7 +143,7 @@ void ShowKeysPanel(GameWindow& g, KeysPanel& panel) {
     }
   }
   int16_t footer = -1;
-  if (CreateTextObject(g, footer, kKeysPanelFooter, false, -1, false, 0.75f, 1.0f, 0, kPanelWhite, 0))
+  if (CreateTextObject(g, footer, kKeysPanelFooter, false, -1, false, 0.86f, 1.0f, 0, kPanelWhite, 0))
     panel.slots.push_back(footer);
   panel.shown = true;
 }
