@@ -9,7 +9,7 @@
 
 // The keys panel's text slots while it is shown.
 struct KeysPanel {
-  std::vector<int16_t> slots;
+  std::vector<int16_t> textSlots;  // not "slots": a Qt test includes this header
   bool shown = false;
 };
 

@@ -131,25 +131,25 @@ void ShowKeysPanel(GameWindow& g, KeysPanel& panel) {
     int16_t above = -1;
     const float x = g.area.playLeft + width * static_cast<float>(p % 2) + width * 0.15f;
     const float y = 0.58f + 0.13f * static_cast<float>(p / 2);
-    for (size_t i = 0; i < lines.size() && panel.slots.size() < kKeysPanelSlots; ++i) {
+    for (size_t i = 0; i < lines.size() && panel.textSlots.size() < kKeysPanelSlots; ++i) {
       int16_t slot = -1;
       const bool heading = i == 0;
       if (!CreateTextObject(g, slot, lines[i], true, x, false, y, heading ? 1.0f : 0.8f, 0,
                             heading ? kPanelWhite : kPanelSilver, 0))
         break;
       if (above >= 0) PlaceTextBelow(g, above, slot);
-      panel.slots.push_back(slot);
+      panel.textSlots.push_back(slot);
       above = slot;
     }
   }
   int16_t footer = -1;
   if (CreateTextObject(g, footer, kKeysPanelFooter, false, -1, false, 0.86f, 1.0f, 0, kPanelWhite, 0))
-    panel.slots.push_back(footer);
+    panel.textSlots.push_back(footer);
   panel.shown = true;
 }
 
 void RemoveKeysPanel(GameWindow& g, KeysPanel& panel) {
-  for (int16_t slot : panel.slots) RemoveTextObject(g, slot);
-  panel.slots.clear();
+  for (int16_t slot : panel.textSlots) RemoveTextObject(g, slot);
+  panel.textSlots.clear();
   panel.shown = false;
 }

@@ -17,7 +17,7 @@ struct OnTitle : TestWindow {
   // The texts of the shown panel, in slot order of creation.
   std::vector<std::string> PanelTexts() const {
     std::vector<std::string> out;
-    for (int16_t slot : g.front.keysPanel.slots) out.push_back(g.gfx.textObjects[slot].text);
+    for (int16_t slot : g.front.keysPanel.textSlots) out.push_back(g.gfx.textObjects[slot].text);
     return out;
   }
 };
@@ -104,7 +104,7 @@ TEST(KeysPanel, HOnTheTitleShowsAndHidesIt) {
   EXPECT_EQ(t.g.gfx.textObjects[t.g.front.keysHintSlot].text, "PRESS H FOR THE KEYS");
   ASSERT_TRUE(t.g.front.keysPanel.shown);
   std::vector<std::string> texts;
-  for (int16_t slot : t.g.front.keysPanel.slots) texts.push_back(t.g.gfx.textObjects[slot].text);
+  for (int16_t slot : t.g.front.keysPanel.textSlots) texts.push_back(t.g.gfx.textObjects[slot].text);
   ASSERT_EQ(texts.size(), kKeysPanelSlots);
   for (int p = 0; p < kMaxPlayers; ++p) {
     const std::vector<std::string> lines = PlayerControlLines(t.g, p);
