@@ -17,6 +17,8 @@ class JoystickReader {
   virtual void Refresh() = 0;            // takes the joysticks attached now, numbered from 0
   virtual int Count() = 0;
   virtual std::string Name(int index) = 0;  // at most kJoystickNameLength bytes; "" for no joystick
+  // A known pad, whose buttons come in the standard layout (named by PadButtonName).
+  virtual bool IsStandardPad(int index) { return false; }
   // Buttons held now, bit n = button n + 1 (a hat counts as four more buttons);
   // false, mask untouched, when the joystick cannot be read.
   virtual bool ReadButtons(int index, uint32_t& mask) = 0;
@@ -29,12 +31,13 @@ std::string ShortJoystickName(const std::string& name);
 // joysticks and press their buttons.
 class VirtualJoystickReader : public JoystickReader {
  public:
-  int Attach(const std::string& name);   // its number
+  int Attach(const std::string& name, bool pad = false);   // its number
   void SetButtons(int index, uint32_t mask);
   void SetReadable(int index, bool readable);  // an unreadable joystick fails ReadButtons
   void Refresh() override {}
   int Count() override;
   std::string Name(int index) override;
+  bool IsStandardPad(int index) override;
   bool ReadButtons(int index, uint32_t& mask) override;
 
  private:
@@ -42,6 +45,7 @@ class VirtualJoystickReader : public JoystickReader {
     std::string name;
     uint32_t buttons = 0;
     bool readable = true;
+    bool pad = false;
   };
   std::vector<Stick> sticks;
 };

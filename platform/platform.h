@@ -39,12 +39,45 @@ struct JoystickCaps {
   std::string name;
   int numAxes = 0;
   int numButtons = 0;
+  // A known pad read through the standard layout: its buttons come in the
+  // order of kPadButtonNames, its sticks and d-pad as axes x, y (left stick
+  // or d-pad) and z, r (right stick).
+  bool standardLayout = false;
   uint32_t axisMin[kJoyAxes] = {};
   uint32_t axisMax[kJoyAxes] = {};
 };
 struct JoystickState {
   uint32_t axis[kJoyAxes] = {32768, 32768, 32768, 32768, 32768, 32768};
   uint32_t buttons = 0;  // bit n = button n+1 down
+};
+
+// Buttons of a standard-layout pad, by number from 0.
+constexpr int kPadButtons = 17;
+inline constexpr const char* kPadButtonNames[kPadButtons] = {"A",  "B",  "X",  "Y",     "BACK", "GUIDE",
+                                                             "START", "LS", "RS", "LB", "RB",  "UP",
+                                                             "DOWN", "LEFT", "RIGHT", "LT", "RT"};
+constexpr int kPadButtonBack = 4, kPadButtonStart = 6;
+// Button b (from 0) by its name: the standard name on a standard pad, "BTNn" (from 1) otherwise.
+inline std::string PadButtonName(bool standardLayout, int b) {
+  if (standardLayout && b >= 0 && b < kPadButtons) return kPadButtonNames[b];
+  return "BTN" + std::to_string(b + 1);
+}
+inline std::string PadButtonName(const JoystickCaps& caps, int b) { return PadButtonName(caps.standardLayout, b); }
+// A mask of buttons that must all be down, as "A+LB"; "" for none.
+inline std::string PadButtonsText(bool standardLayout, uint32_t mask) {
+  std::string out;
+  for (int b = 0; b < 32; ++b)
+    if (mask >> b & 1) out += (out.empty() ? "" : "+") + PadButtonName(standardLayout, b);
+  return out;
+}
+
+// A joystick plugged in or pulled out while the program runs. An attached one
+// takes the first slot a pulled-out one left, or a new slot at the end; a
+// pulled-out one keeps its slot (counted, not readable), so the numbers of the
+// others never move.
+struct JoystickChange {
+  bool attached = false;
+  int index = 0;
 };
 
 // Options the backends need; the game fills them from its command line.
@@ -107,6 +140,10 @@ class Platform {
   // False where a controller shows only after its first button press (a
   // browser): finding none at start-up then says nothing about the player's pads.
   virtual bool JoysticksKnownAtStart() { return true; }
+  // The joysticks plugged in or pulled out during the passes since the last
+  // call, oldest first. The game refreshes after a change. A backend that
+  // cannot tell has none.
+  virtual std::vector<JoystickChange> TakeJoystickChanges() { return {}; }
 
   // Display modes in the order the system lists them (repeats allowed).
   virtual std::vector<DisplayMode> ListModes() = 0;

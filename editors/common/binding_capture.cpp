@@ -17,6 +17,7 @@
 #include "editors/common/controls_block.h"
 #include "editors/common/qt_keys.h"
 #include "platform/joystick_reader.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -83,6 +84,15 @@ bool ReadJoystick(ControlsBlockWidget& b, int player, uint32_t& mask) {
   return isNumber && b.joysticks && b.joysticks->ReadButtons(number, mask);
 }
 
+// Buttons captured from a known pad by their standard names ("A+LB"); another
+// device's as the editors always showed them (`otherwise`).
+QString ButtonsName(ControlsBlockWidget& b, int player, uint32_t mask, const QString& otherwise) {
+  bool isNumber = false;
+  int number = b.txtJoyID[player]->text().trimmed().toInt(&isNumber);
+  if (!isNumber || !b.joysticks || !b.joysticks->IsStandardPad(number)) return otherwise;
+  return QString::fromStdString(PadButtonsText(true, mask));
+}
+
 // The common frame of both captures; poll() is called every kCapturePollMs once listening.
 template <typename Poll>
 int RunCapture(ControlsBlockWidget& b, QPushButton* label, bool anyInput, Poll poll) {
@@ -126,9 +136,13 @@ int RunCapture(ControlsBlockWidget& b, QPushButton* label, bool anyInput, Poll p
 int CaptureKeyBinding(ControlsBlockWidget& b, int keyIndex) {
   QPushButton* label = b.lblCtrl[keyIndex];
   const int player = b.currentPlayer;
+  bool fromJoystick = false;
   int code = RunCapture(b, label, true, [&](CaptureListener& listener) {
     uint32_t mask = 0;
-    if (ReadJoystick(b, player, mask) && mask > 0) listener.Finish(static_cast<int>(mask));
+    if (ReadJoystick(b, player, mask) && mask > 0) {
+      fromJoystick = true;
+      listener.Finish(static_cast<int>(mask));
+    }
   });
   if (code == kCancelled || code == kTildeCode) return kCancelled;
   if (code == kEscapeCode) {
@@ -139,7 +153,8 @@ int CaptureKeyBinding(ControlsBlockWidget& b, int keyIndex) {
     return 0;
   }
   b.keyTag[keyIndex] = QString::number(code);
-  label->setText(QString::fromStdString(KeyName(code)));
+  const QString name = QString::fromStdString(KeyName(code));
+  label->setText(fromJoystick ? ButtonsName(b, player, static_cast<uint32_t>(code), name) : name);
   emit b.edited();
   return code;
 }
@@ -163,7 +178,7 @@ int CaptureJoystickButtons(ControlsBlockWidget& b, int player, bool warp) {
   if (code == kCancelled) return kCancelled;
   QString& tag = warp ? b.warpTag[player] : b.thrustTag[player];
   tag = QString::number(code);
-  label->setText(tag);  // the number; the next Load shows its key name
+  label->setText(ButtonsName(b, player, static_cast<uint32_t>(code), tag));  // a raw device: the number; the next Load shows its name
   emit b.edited();
   return code;
 }

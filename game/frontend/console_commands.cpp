@@ -205,6 +205,17 @@ const SettingWord kSettings[] = {
        return true;
      },
      [](const GameWindow& g) { return BoolText(g.settings.style.soundOn == 0); }},
+    // The faint rings of the gravity sources; kept in Preferences.txt.
+    {"gravsources",
+     [](GameWindow& g, const std::string& arg) {
+       int16_t v;
+       if (!BooleanOf(arg, v)) return false;
+       SetPreferenceOn(g.settings.prefs, "gravity.sources", v != 0);
+       SavePreferencesFile(g);
+       if (!v) ClearCanvas(g.platform->canvas);  // the rings drawn so far go
+       return true;
+     },
+     [](const GameWindow& g) { return BoolText(PreferenceOn(g.settings.prefs, "gravity.sources", true)); }},
     {"fps", SetStyleBool<&GameStyle::showFramerate>, GetStyleBool<&GameStyle::showFramerate>},
     {"shipspd", SetStyleNumber<&GameStyle::maxShipSpeed>, GetStyleNumber<&GameStyle::maxShipSpeed>},
     {"thrust", SetStyleNumber<&GameStyle::thrustStrength>, GetStyleNumber<&GameStyle::thrustStrength>},

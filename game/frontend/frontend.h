@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/shell/game_window.h"
 
@@ -10,13 +11,18 @@
 bool ShowGameMenu(GameWindow& g);  // true when the player asked to quit
 
 // The locals of one opening of the menu.
-constexpr int kMenuRows = 8;
+constexpr int kMenuRows = 8
+    + 1  // Keys
+    ;
 struct GameMenu {
-  int16_t rows[kMenuRows] = {-1, -1, -1, -1, -1, -1, -1, -1};  // text slots, top to bottom
+  int16_t rows[kMenuRows] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                             -1,  // Keys
+  };  // text slots, top to bottom
   int16_t help = -1;                                         // the help line's slot
   int menuRow = 0;
   int browsedMode = 0;    // modeList entry shown in row 6
   bool closing = false, quitRequested = false, displayChanged = false;
+  bool keysShown = false;  // the Keys row's panel stands in place of the rows
   // Taken at opening: a change of any of these re-initialises the game at closing.
   int16_t themeIndex = 0;
   float globalGameScale = 0, fieldAspect = 0, shipScale = 0, junkScale = 0;
@@ -51,8 +57,55 @@ void WriteHighScores(const std::string& path, const HighScoreTable& table);
 // equal new one, and scores below 0 never enter.
 HighScoreTable MergeHighScores(const HighScoreTable& table, const std::array<int32_t, kMaxPlayers>& scores);
 void UpdateHighScores(GameWindow& g);  // merges the scores of the players who took part
+// The same at the end of a played game: each player whose score enters the
+// table first types three letters with their own controls.
+void UpdateHighScoresWithNames(GameWindow& g);
+// Where each place of the merged table comes from: 0..9 the old places,
+// 10..13 the players' new scores, -1 an empty place.
+std::array<int, kHighScoreLines> HighScoreSources(const HighScoreTable& table,
+                                                  const std::array<int32_t, kMaxPlayers>& scores);
+
+// The names beside the scores: HighScoreNames.txt beside HighScores.txt (whose
+// readers know nothing of it), one "NAME SCORE" line per place. A name shows
+// only beside the score it was written with, so a table changed by a game
+// without names never shows a name at the wrong score.
+constexpr size_t kNameLength = 3;
+struct HighScoreName {
+  std::string name;  // up to three letters A to Z; "" none
+  int32_t score = 0;
+};
+using HighScoreNames = std::array<HighScoreName, kHighScoreLines>;
+std::string HighScoreNamesPath(const GameWindow& g);
+// Lines that do not read as NAME SCORE leave their place without a name;
+// problems go to warnings naming the file and the line.
+HighScoreNames ParseHighScoreNames(const std::string& text, const std::string& fileName,
+                                   std::vector<std::string>* warnings);
+std::string FormatHighScoreNames(const HighScoreNames& names);
+HighScoreNames ReadHighScoreNames(const GameWindow& g);  // a missing file: no names
+// The name of table place i, or "" when the names file has none for its score.
+std::string NameAtPlace(const HighScoreNames& names, const HighScoreTable& table, int i);
+bool IsHighScoreName(const std::string& name);
+
+// initials.cpp
+constexpr int kInitialsSeconds = 20;  // then the letters as they stand are taken
+std::string LastInitials(const GameWindow& g);  // Preferences.txt's "initials", or "AAA"
+// Player p types three letters (starting from the last initials used here);
+// they are kept as the new last initials.
+std::string EnterInitials(GameWindow& g, int p);
 void ShowHighScores(GameWindow& g);
 void RemoveHighScores(GameWindow& g);
+
+// keys_panel.cpp
+std::string KeycapName(int code);  // a virtual-key code as its key is labelled
+// Player p's lines of the panel: its number and device, then the six controls
+// ("TURN Z X  THRUST .", "FIRE ,  2ND /  WARP SPACE").
+std::vector<std::string> PlayerControlLines(const GameWindow& g, int p);
+extern const char* const kKeysPanelFooter;  // the join, menu and pause keys
+extern const char* const kKeysHint;         // the title's line that says H shows the panel
+constexpr size_t kKeysPanelLines = 3;       // a player's lines
+constexpr size_t kKeysPanelSlots = 13;      // four players' lines and the footer
+void ShowKeysPanel(GameWindow& g, KeysPanel& panel);
+void RemoveKeysPanel(GameWindow& g, KeysPanel& panel);
 
 // motd.cpp
 void ShowMessageOfTheDay(GameWindow& g);

@@ -7,6 +7,12 @@
 #include "game/graphics/graphics_state.h"
 #include "game/players/player.h"
 
+// The keys panel's text slots while it is shown.
+struct KeysPanel {
+  std::vector<int16_t> textSlots;  // not "slots": a Qt test includes this header
+  bool shown = false;
+};
+
 struct FrontEnd {
   // Set when the player joins, cleared at game start: only these players' scores
   // count for the high scores and the verdict.
@@ -16,4 +22,6 @@ struct FrontEnd {
   // A standard game runs: its end, by "Game Over" or by a reload from the menu,
   // saves its scores (a race keeps no high scores).
   int16_t scoresAtGameEnd = 0;
+  KeysPanel keysPanel;       // H on the title, or the menu's Keys row
+  int16_t keysHintSlot = -1; // the title's line that says so
 };

@@ -16,27 +16,35 @@ namespace {
 
 constexpr int32_t kSilver = 192 | 192 << 8 | 192 << 16;
 constexpr int32_t kGreen = 255 << 8;
-constexpr float kRowSize[kMenuRows] = {2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.0f, 2.0f};
+constexpr float kRowSize[kMenuRows] = {2.5f, 2.5f, 2.5f, 2.5f, 2.5f,
+                                       2.5f,  // Keys
+                                       2.5f, 2.0f, 2.0f};
 // Fractions of the play-area height; they matter only when the text above is missing.
-constexpr float kRowStart[kMenuRows] = {0.15f, 0.45f, 0.30f, 0.60f, 0.60f, 0.75f, 0.75f, 0.75f};
+constexpr float kRowStart[kMenuRows] = {0.15f, 0.45f, 0.30f, 0.60f, 0.60f,
+                                        0.70f,  // Keys
+                                        0.75f, 0.75f, 0.75f};
 constexpr int kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 constexpr int kKeyF4 = 115;
 
 // The title texts the menu covers, and whether each was shown when it opened.
+constexpr int kCovered = 5;
 struct CoveredTexts {
-  int16_t slots[4];
-  int16_t wasVisible[4] = {};
+  int16_t slots[kCovered];
+  int16_t wasVisible[kCovered] = {};
 };
 
 CoveredTexts CoverTitleTexts(GameWindow& g) {
   Graphics& x = g.gfx;
-  CoveredTexts c{{x.slotMotd, x.slotCredit, x.slotGameOver, x.slotClock}};
-  for (int i = 0; i < 4; ++i) {
+  CoveredTexts c{{x.slotMotd, x.slotCredit, x.slotGameOver, x.slotClock, g.front.keysHintSlot}};
+  for (int i = 0; i < kCovered; ++i) {
+    if (c.slots[i] < 0) continue;
     TextObject& t = x.textObjects[c.slots[i]];
     c.wasVisible[i] = t.inUse && t.visible ? -1 : 0;
     // During a game slot 20 is the clock, which stays.
     if (c.slots[i] == x.slotClock && g.shell.gameRunning) continue;
     t.visible = 0;
+    // Erased now, so that the canvas kept under the menu does not hold it.
+    if (t.drawn) EraseTextObject(g, t);
   }
   return c;
 }
@@ -44,13 +52,94 @@ CoveredTexts CoverTitleTexts(GameWindow& g) {
 // The prompt comes back, and the title's lines when no game runs; a text that
 // was not shown before stays hidden (a game's clock hidden by the exit question).
 void UncoverTitleTexts(GameWindow& g, const CoveredTexts& c) {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kCovered; ++i) {
     int16_t slot = c.slots[i];
-    if (slot == g.gfx.slotGameOver) continue;  // the attract loop blinks it
-    bool titleLine = slot == g.gfx.slotMotd || slot == g.gfx.slotCredit;
+    if (slot < 0 || slot == g.gfx.slotGameOver) continue;  // the attract loop blinks "GAME OVER"
+    bool titleLine = slot == g.gfx.slotMotd || slot == g.gfx.slotCredit || slot == g.front.keysHintSlot;
     if (titleLine && g.shell.gameRunning) continue;
     if (c.wasVisible[i]) g.gfx.textObjects[slot].visible = -1;
   }
+}
+
+// The canvas under the rows, kept while the menu is open and put back as it
+// was when it closes: the game below erases by drawing in black what it drew,
+// so the menu's own text must not leave holes in it, nor the darkening stay.
+struct Backdrop {
+  CanvasRect rect;
+  int canvasWidth = 0, canvasHeight = 0;
+  std::vector<uint32_t> saved;
+};
+
+// A quarter of each colour: the game stays visible but its lines no longer
+// compete with the text.
+uint32_t Darkened(uint32_t rgb) { return (rgb >> 2) & 0x3F3F3F; }
+
+Backdrop DarkenBehindRows(GameWindow& g, const GameMenu& m) {
+  Canvas& c = g.platform->canvas;
+  Backdrop b;
+  b.canvasWidth = c.width;
+  b.canvasHeight = c.height;
+  int top = c.height, bottom = 0;
+  for (int16_t slot : m.rows) {
+    if (slot < 0) continue;
+    const TextObject& t = g.gfx.textObjects[slot];
+    top = std::min(top, t.y);
+    bottom = std::max(bottom, t.y + t.height);
+  }
+  if (top >= bottom) return b;
+  const int margin = std::max(4, (bottom - top) / 12);
+  const int left = std::max(0, static_cast<int>(g.area.playLeft + g.area.playWidth * 0.02f));
+  const int right = std::min(c.width, static_cast<int>(g.area.playRight - g.area.playWidth * 0.02f));
+  top = std::max(0, top - margin);
+  bottom = std::min(c.height, bottom + margin);
+  if (left >= right || top >= bottom) return b;
+  b.rect = {left, top, right - left, bottom - top};
+  b.saved.resize(static_cast<size_t>(b.rect.w) * static_cast<size_t>(b.rect.h));
+  for (int y = 0; y < b.rect.h; ++y) {
+    uint32_t* row = &c.pixels[static_cast<size_t>(top + y) * static_cast<size_t>(c.width) + static_cast<size_t>(left)];
+    std::copy(row, row + b.rect.w, &b.saved[static_cast<size_t>(y) * static_cast<size_t>(b.rect.w)]);
+    for (int x = 0; x < b.rect.w; ++x) row[x] = Darkened(row[x]);
+  }
+  MarkCanvasDirty(c, left, top, right - 1, bottom - 1);
+  return b;
+}
+
+// After the menu's texts were erased; a canvas of another size (a new display
+// mode) has nothing to put back.
+void RestoreBackdrop(GameWindow& g, const Backdrop& b) {
+  Canvas& c = g.platform->canvas;
+  if (b.saved.empty() || c.width != b.canvasWidth || c.height != b.canvasHeight) return;
+  for (int y = 0; y < b.rect.h; ++y)
+    std::copy(&b.saved[static_cast<size_t>(y) * static_cast<size_t>(b.rect.w)],
+              &b.saved[static_cast<size_t>(y + 1) * static_cast<size_t>(b.rect.w)],
+              &c.pixels[static_cast<size_t>(b.rect.y + y) * static_cast<size_t>(c.width) + static_cast<size_t>(b.rect.x)]);
+  MarkCanvasDirty(c, b.rect.x, b.rect.y, b.rect.x + b.rect.w - 1, b.rect.y + b.rect.h - 1);
+}
+
+void CreateMenuRows(GameWindow& g, GameMenu& m) {
+  Graphics& x = g.gfx;
+  int16_t above = x.textObjects[x.slotMotd].inUse ? x.slotMotd : -1;
+  for (int r = 0; r < kMenuRows; ++r) {
+    CreateTextObject(g, m.rows[r], MenuRowText(g, m, r), false, -1, false, kRowStart[r], kRowSize[r], 0, kSilver,
+                     r == m.menuRow ? 1 : 0);
+    if (above >= 0) PlaceTextBelow(g, above, m.rows[r]);
+    above = m.rows[r];
+  }
+}
+
+// The Keys row: the rows make room for the keys panel until the next key.
+void ShowMenuKeys(GameWindow& g, GameMenu& m) {
+  for (int16_t& slot : m.rows) {
+    RemoveTextObject(g, slot);
+    slot = -1;
+  }
+  ShowKeysPanel(g, g.front.keysPanel);
+}
+
+void HideMenuKeys(GameWindow& g, GameMenu& m) {
+  RemoveKeysPanel(g, g.front.keysPanel);
+  m.keysShown = false;
+  CreateMenuRows(g, m);
 }
 
 void OpenMenu(GameWindow& g, GameMenu& m) {
@@ -65,21 +154,19 @@ void OpenMenu(GameWindow& g, GameMenu& m) {
   m.browsedMode = g.shell.gameRunning ? 0 : std::max<int>(g.shell.chosenModeIndex, 0);
 
   RemoveHighScores(g);
-  Graphics& x = g.gfx;
+  RemoveKeysPanel(g, g.front.keysPanel);
   CreateTextObject(g, m.help, MenuHelpText(g, m.menuRow), true, 0, true, static_cast<float>(g.platform->canvas.height), 1.5f,
                    0, kGreen, 0);
-  int16_t above = x.textObjects[x.slotMotd].inUse ? x.slotMotd : -1;
-  for (int r = 0; r < kMenuRows; ++r) {
-    CreateTextObject(g, m.rows[r], MenuRowText(g, m, r), false, -1, false, kRowStart[r], kRowSize[r], 0, kSilver,
-                     r == 0 ? 1 : 0);
-    if (above >= 0) PlaceTextBelow(g, above, m.rows[r]);
-    above = m.rows[r];
-  }
+  CreateMenuRows(g, m);
   PlaySound(g, 10, g.area.playCentreX);
 }
 
 // One press (or repeat) of Up, Right, Down, Left, Enter or Escape.
 void MenuKey(GameWindow& g, GameMenu& m, int key) {
+  if (m.keysShown) {  // any key takes the panel away
+    HideMenuKeys(g, m);
+    return;
+  }
   switch (key) {
     case kKeyUp:
       m.menuRow = m.menuRow == 0 ? kMenuRows - 1 : m.menuRow - 1;
@@ -103,6 +190,7 @@ void MenuKey(GameWindow& g, GameMenu& m, int key) {
 void ShowSelection(GameWindow& g, const GameMenu& m) {
   SetTextObjectText(g, m.help, MenuHelpText(g, m.menuRow));
   for (int r = 0; r < kMenuRows; ++r) {
+    if (m.rows[r] < 0) continue;  // the keys panel stands in place of the rows
     TextObject& t = g.gfx.textObjects[m.rows[r]];
     int16_t mode = r == m.menuRow ? 1 : 0;
     if (t.colourMode != mode) t.redrawTimer = 51;  // the new colour shows at the next update
@@ -156,9 +244,11 @@ void Reinitialise(GameWindow& g, const GameMenu& m) {
   ClearCanvas(g.platform->canvas);
 }
 
-bool CloseMenu(GameWindow& g, GameMenu& m, const CoveredTexts& covered) {
+bool CloseMenu(GameWindow& g, GameMenu& m, const CoveredTexts& covered, const Backdrop& backdrop) {
+  RemoveKeysPanel(g, g.front.keysPanel);
   for (int16_t& slot : m.rows) RemoveTextObject(g, slot);
   RemoveTextObject(g, m.help);
+  RestoreBackdrop(g, backdrop);
   UncoverTitleTexts(g, covered);
   ShellState& s = g.shell;
   if (NeedsReinit(g, m)) Reinitialise(g, m);
@@ -176,6 +266,7 @@ bool ShowGameMenu(GameWindow& g) {
   GameMenu m;
   CoveredTexts covered = CoverTitleTexts(g);
   OpenMenu(g, m);
+  const Backdrop backdrop = DarkenBehindRows(g, m);
   KeyPresses keys;
   keys.keys = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft, kKeyEnter, kKeyEscape};
   StartKeyPresses(g, keys);
@@ -188,6 +279,7 @@ bool ShowGameMenu(GameWindow& g) {
     for (const KeyEvent& k : TakeKeyPresses(g, keys)) {
       if (k.key == kKeyF4) continue;  // Alt+F4 does nothing while the menu is open
       MenuKey(g, m, k.key);
+      if (m.keysShown && !g.front.keysPanel.shown) ShowMenuKeys(g, m);
       ShowSelection(g, m);
       if (m.closing) break;
     }
@@ -195,5 +287,5 @@ bool ShowGameMenu(GameWindow& g) {
     last = now;
   }
   EndKeyPresses(g, keys);
-  return CloseMenu(g, m, covered);
+  return CloseMenu(g, m, covered, backdrop);
 }

@@ -12,7 +12,10 @@
 
 namespace {
 
-enum MenuRow { kRowTheme, kRowStyle, kRowControls, kRowBeam, kRowConsole, kRowQuit, kRowVolume, kRowDisplay };
+// Keys sits above Quit, so that three times Up from the top still reaches Quit.
+enum MenuRow { kRowTheme, kRowStyle, kRowControls, kRowBeam, kRowConsole,
+  kRowKeys,
+  kRowQuit, kRowVolume, kRowDisplay };
 
 constexpr int32_t kSilentVolume = -10000;  // hundredths of a decibel
 constexpr int32_t kVolumeStep = 500;
@@ -126,6 +129,7 @@ std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row) {
     case kRowQuit: return "Quit";
     case kRowVolume: return "Volume " + std::to_string((s.ini.soundVolume - kSilentVolume) / 100) + "%";
     case kRowBeam: return "Beam " + Framed(BeamLookName(g.platform->beamLook), true);
+    case kRowKeys: return "Keys";
     default: {
       if (g.shell.gameRunning) return "Game Over";
       const auto& list = g.shell.modeList;
@@ -146,6 +150,7 @@ std::string MenuHelpText(const GameWindow& g, int row) {
     case kRowQuit: return "return to the desktop";
     case kRowVolume: return "set the sound volume";
     case kRowBeam: return "how the lines look: thin, bright or glowing";
+    case kRowKeys: return "show each player's keys";
     default: return g.shell.gameRunning ? "return to demo - insert coins" : "select res then hit enter";
   }
 }
@@ -215,6 +220,10 @@ void MenuEnter(GameWindow& g, GameMenu& m) {
     case kRowQuit: m.quitRequested = true; break;
     case kRowVolume:
     case kRowBeam: return;
+    case kRowKeys:
+      m.keysShown = true;
+      PlayAtCentre(g, 7);
+      return;
     default:
       if (s.gameRunning) {
         s.gameOverCountdown = 100;  // game ms until the running game ends

@@ -60,7 +60,10 @@ void UpdateHud(GameWindow& g) {
     SetTextObjectText(g, x.slotHud[0][p], HudScoreLine(s));
     std::string item;
     TextObject& line2 = x.textObjects[x.slotHud[1][p]];
-    if (ItemLine(g, s, item)) {
+    if (s.padDisconnected) {
+      line2.visible = -1;
+      SetTextObjectText(g, x.slotHud[1][p], kPadDisconnectedText);
+    } else if (ItemLine(g, s, item)) {
       line2.visible = -1;
       SetTextObjectText(g, x.slotHud[1][p], item);
     } else {

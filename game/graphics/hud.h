@@ -9,6 +9,9 @@ void LayoutHud(GameWindow& g, bool visible);             // labels of all four p
 void SetHudColour(GameWindow& g, int p, int32_t colour);  // the player's five lines
 void FreeHudColumn(GameWindow& g, int p);  // a player left: score line grey, the join line and device again
 std::string JoinText(int p);                // "Press F1 to join" for player 0
+std::string JoinText(const Player& s, int p);  // "Press Start or F1 to join" for a known pad's player
+extern const char* const kPadDisconnectedText;
+void ShowPadInHud(GameWindow& g, int p);    // the column after player p's joystick came or went
 void ShowHudWeaponLines(GameWindow& g, int p, bool visible);  // lines 3 and 4
 std::string DeviceName(const Player& s);                  // "Keyboard", "Joystick", "Gamepad", "Mouse"
 

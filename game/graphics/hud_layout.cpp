@@ -7,13 +7,40 @@ constexpr int32_t kHudGrey = 128 | 128 << 8 | 128 << 16;
 std::string DeviceName(const Player& s) {
   switch (s.controlType) {
     case kControlKeyboard: return "Keyboard";
-    case kControlJoystick: return s.gamepadMode ? "Gamepad" : "Joystick";
+    case kControlJoystick:
+      // The pad's own name when it is there to say it.
+      if (!s.joyCaps.name.empty()) return s.joyCaps.name.substr(0, kMaxTextLength);
+      return s.gamepadMode ? "Gamepad" : "Joystick";
     case kControlMouse: return "Mouse";
     default: return "Computer";
   }
 }
 
 std::string JoinText(int p) { return "Press F" + std::to_string(p + 1) + " to join"; }
+
+// A known pad's player may join with its Start as well.
+std::string JoinText(const Player& s, int p) {
+  if (s.controlType == kControlJoystick && s.joyCaps.standardLayout)
+    return "Press Start or F" + std::to_string(p + 1) + " to join";
+  return JoinText(p);
+}
+
+const char* const kPadDisconnectedText = "Controller disconnected";
+
+void ShowPadInHud(GameWindow& g, int p) {
+  Graphics& x = g.gfx;
+  const Player& s = g.players.players[p];
+  if (s.joined) {
+    TextObject& line = x.textObjects[x.slotHud[1][p]];
+    if (s.padDisconnected) {
+      SetTextObjectText(g, x.slotHud[1][p], kPadDisconnectedText);
+      line.visible = -1;
+    }
+    return;  // a pad that came back: the next update shows the item line again
+  }
+  SetTextObjectText(g, x.slotHud[1][p], JoinText(s, p));
+  SetTextObjectText(g, x.slotHud[2][p], DeviceName(s));
+}
 
 // Lines 2 to 4 stack under the line above them, 2 pixels apart, at the x of line 1.
 static void CreateLineBelow(GameWindow& g, int16_t slot, int16_t above, const std::string& text,
@@ -30,7 +57,7 @@ void LayoutHud(GameWindow& g, bool visible) {
     Player& s = g.players.players[p];
     int16_t first = x.slotHud[0][p], device = x.slotHud[4][p];
     CreateTextObject(g, first, FormatGrouped(s.score, 1), false, p / 4.0f, false, 0, 1.0f, 0, s.colour, 0);
-    CreateLineBelow(g, x.slotHud[1][p], x.slotHud[0][p], JoinText(p), s.colour);
+    CreateLineBelow(g, x.slotHud[1][p], x.slotHud[0][p], JoinText(s, p), s.colour);
     CreateLineBelow(g, x.slotHud[2][p], x.slotHud[1][p], DeviceName(s), s.colour);
     CreateLineBelow(g, x.slotHud[3][p], x.slotHud[2][p], " ", s.colour);
     CreateTextObject(g, device, DeviceName(s), true, 0, true, 0, 1.0f, 0, s.colour, 0);
@@ -52,7 +79,7 @@ void FreeHudColumn(GameWindow& g, int p) {
   Graphics& x = g.gfx;
   const Player& s = g.players.players[p];
   x.textObjects[x.slotHud[0][p]].colour = kHudGrey;
-  const std::string texts[3] = {JoinText(p), DeviceName(s), " "};
+  const std::string texts[3] = {JoinText(s, p), DeviceName(s), " "};
   for (int i = 1; i <= 3; ++i) {
     TextObject& t = x.textObjects[x.slotHud[i][p]];
     SetTextObjectText(g, x.slotHud[i][p], texts[i - 1]);

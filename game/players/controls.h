@@ -24,6 +24,8 @@ void SetInitialControls(GameWindow& g);
 // joysticks.cpp
 void SetUpMouse(GameWindow& g);
 void SetUpJoysticks(GameWindow& g);
+void HandleJoystickChanges(GameWindow& g);  // plugged in or pulled out, from the platform; every event pass
+void PollPadButtons(GameWindow& g);         // Start and Back of the known pads; once per frame
 
 // input_readers.cpp
 void ReadKeyboardState(GameWindow& g);  // once per frame, before the readers

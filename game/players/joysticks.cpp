@@ -1,6 +1,8 @@
 // Mouse and joystick set-up, run by every settings load.
 #include "common/rounding.h"
+#include "game/graphics/hud.h"
 #include "game/players/controls.h"
+#include "game/players/players.h"
 #include "game/shell/shell.h"
 
 // The platform reads the mouse as relative motion; starting afresh means
@@ -29,5 +31,60 @@ void SetUpJoysticks(GameWindow& g) {
     pl.joyCentreX = RoundHalfEven((static_cast<double>(caps.axisMin[0]) + caps.axisMax[0]) / 2);
     pl.joyCentreY = RoundHalfEven((static_cast<double>(caps.axisMin[1]) + caps.axisMax[1]) / 2);
     pl.joyCentreZ = RoundHalfEven((static_cast<double>(caps.axisMin[2]) + caps.axisMax[2]) / 2);
+  }
+}
+
+// A joystick plugged in or pulled out: the players whose control set names its
+// number take it (its capabilities afresh) or lose it; their columns say so.
+void HandleJoystickChanges(GameWindow& g) {
+  const std::vector<JoystickChange> changes = g.platform->TakeJoystickChanges();
+  if (changes.empty()) return;
+  g.platform->RefreshJoysticks();
+  for (const JoystickChange& c : changes) {
+    for (int p = 0; p < kMaxPlayers; ++p) {
+      Player& pl = g.players.players[p];
+      if (pl.controlType != kControlJoystick || pl.joystickId != c.index) continue;
+      pl.padButtonsSeen = 0;
+      if (c.attached) {
+        JoystickCaps caps;
+        if (!g.platform->GetJoystickCaps(pl.joystickId, caps)) continue;
+        pl.joyCaps = caps;
+        pl.joyCentreX = RoundHalfEven((static_cast<double>(caps.axisMin[0]) + caps.axisMax[0]) / 2);
+        pl.joyCentreY = RoundHalfEven((static_cast<double>(caps.axisMin[1]) + caps.axisMax[1]) / 2);
+        pl.joyCentreZ = RoundHalfEven((static_cast<double>(caps.axisMin[2]) + caps.axisMax[2]) / 2);
+        g.players.joyFirst[p].initialised = 0;  // measured again at its first reading
+        pl.padDisconnected = 0;
+      } else {
+        pl.padDisconnected = pl.joined ? -1 : 0;
+      }
+      ShowPadInHud(g, p);
+    }
+  }
+}
+
+// Start and Back of each known pad, once per press: Start joins a player who
+// is out and pauses (or resumes) the game for one who is in, and on the title
+// starts a game as Space does; Back opens the menu as Escape does. The buttons
+// come from the recorded joystick states, so a replay does the same.
+void PollPadButtons(GameWindow& g) {
+  ShellState& s = g.shell;
+  if (s.loadingAssets || s.menuOpen || s.exitQuestionShown) return;
+  for (int p = 0; p < kMaxPlayers; ++p) {
+    Player& pl = g.players.players[p];
+    if (pl.controlType != kControlJoystick || !pl.joyCaps.standardLayout) continue;
+    JoystickState st;
+    if (!g.platform->GetJoystickState(pl.joystickId, st)) continue;
+    const uint32_t pressed = st.buttons & ~pl.padButtonsSeen;
+    pl.padButtonsSeen = st.buttons;
+    if (pressed >> kPadButtonStart & 1) {
+      if (!s.gameRunning) {
+        if (s.titleShown) s.startRequested = -1;
+      } else if (pl.joined) {
+        TogglePause(g);
+      } else if (!s.playerPaused) {
+        TogglePlayer(g, p);
+      }
+    }
+    if (pressed >> kPadButtonBack & 1) s.pendingKeys.push_back({27, 0});  // the menu, at the next event pass
   }
 }

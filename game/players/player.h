@@ -61,6 +61,8 @@ struct Player {
   int16_t thrustButtons = 0;
   int32_t joyCentreX = 0, joyCentreY = 0, joyCentreZ = 0;
   JoystickCaps joyCaps;
+  int16_t padDisconnected = 0;  // the joined player's joystick was pulled out: the ship stands
+  uint32_t padButtonsSeen = 0;  // its buttons at the last look for Start and Back
   int16_t keyLeft = 0, keyRight = 0, keyThrust = 0;
   int16_t warpButtons = 0;
   int16_t keyWarp = 0, keyFire1 = 0, keyFire2 = 0;

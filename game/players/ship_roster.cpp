@@ -32,6 +32,7 @@ void RemovePlayer(GameWindow& g, int p) {
     ReleaseWeapon(g, slot);
     slot = -1;
   }
+  s.padDisconnected = 0;  // a player who leaves takes the "disconnected" with them
   FreeHudColumn(g, p);
   s.joined = s.alive = 0;
   s.lives = -2;

@@ -72,6 +72,7 @@ void RaceFrame(GameWindow& g) {
   const GameStyle& st = g.settings.style;
   ReadRaceInput(g);
   TwinkleStars(g);
+  DrawGravitySources(g);
   UpdateShips(g);
   UpdateWeapons(g);
   UpdateShots(g);

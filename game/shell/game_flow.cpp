@@ -24,6 +24,9 @@ void StartGame(GameWindow& g) {
     return;
   }
   RemoveHighScores(g);
+  RemoveKeysPanel(g, g.front.keysPanel);
+  RemoveTextObject(g, g.front.keysHintSlot);
+  g.front.keysHintSlot = -1;
   RemoveTextObject(g, gfx.slotMotd);
   ReadControlSet(g);
   for (int16_t& tookPart : g.front.tookPart) tookPart = 0;
@@ -42,6 +45,8 @@ void StartGame(GameWindow& g) {
   DoEvents(g);
   DoEvents(g);
   s.paused = 0;
+  s.playerPaused = 0;
+  s.hadFocus = g.platform->IsForeground() ? -1 : 0;
   ClearPickupsAndShots(g);
   ClearExplosions(g);
   ClearCanvas(g.platform->canvas);
@@ -133,7 +138,14 @@ void ShowFrameRate(GameWindow& g, FrameRateDisplay& d) {
 }
 
 void ReadPlayerDevice(GameWindow& g, int p) {
-  const int16_t type = g.players.players[p].controlType;
+  Player& pl = g.players.players[p];
+  if (pl.padDisconnected) {
+    // The ship stands where it was until its pad comes back or the player leaves.
+    pl.thrusting = pl.turningLeft = pl.turningRight = 0;
+    pl.vx = pl.vy = 0;
+    return;
+  }
+  const int16_t type = pl.controlType;
   if (type == kControlKeyboard)
     ReadKeyboard(g, p);
   else if (type == kControlMouse)
@@ -154,6 +166,7 @@ void RunGameSteps(GameWindow& g) {
   const GameStyle& st = g.settings.style;
   if (st.aiShipsOn) EnemySchedule(g);
   TwinkleStars(g);
+  DrawGravitySources(g);
   UpdateShips(g);
   UpdateWeapons(g);
   UpdateShots(g);
@@ -194,7 +207,7 @@ void RunStandardGame(GameWindow& g) {
     if (s.abortGame) break;
     if (TickGameOverCountdown(g)) {
       UpdateHud(g);  // points scored in this frame's collisions show as saved
-      UpdateHighScores(g);
+      UpdateHighScoresWithNames(g);
       g.front.scoresAtGameEnd = 0;
     }
     if (!s.gameRunning) break;

@@ -5,6 +5,7 @@
 #include "game/shell/shell.h"
 
 constexpr int kKeyShift = 16, kKeyControl = 17, kKeyAlt = 18;
+constexpr int kKeyPause = 19, kKeyH = 72, kKeyP = 80;
 constexpr int kKeyEscape = 27, kKeySpace = 32, kKeyN = 78, kKeyF1 = 112, kKeyF4 = 115, kKeyGrave = 192;
 
 // The question hides the game-over text, slot 20 (the title's prompt or the
@@ -60,10 +61,17 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
       return;
     }
     if (s.gameRunning) {
+      if (key == kKeyP || key == kKeyPause) {
+        TogglePause(g);
+        return;
+      }
+      if (s.playerPaused) return;  // nobody joins, leaves or types while the game stands
       if (key == kKeyGrave) RunConsole(g);
       if (key >= kKeyF1 && key <= kKeyF4) TogglePlayer(g, key - kKeyF1);
     } else if (key == kKeySpace) {
       s.startRequested = -1;  // the attract loop ends and the game starts
+    } else if (key == kKeyH && s.titleShown) {
+      ToggleKeysPanel(g);
     }
     return;
   }

@@ -98,7 +98,7 @@ std::string ProgramIdentity() {
 bool IsPlayerFile(const std::string& name) {
   const std::string n = Lower(name);
   return n == "zarvo.ini" || n == "highscores.txt" || n == "resolution.txt" || n == "theme.txt" ||
-         n == "preferences.txt";
+         n == "preferences.txt" || n == "highscorenames.txt";
 }
 
 namespace {

@@ -53,6 +53,7 @@ void Form_KeyDown(GameWindow& g, int key, int shift);  // keys.cpp
 void DoEvents(GameWindow& g);  // one pass of pending events; keys go to Form_KeyDown
 void WaitWhile(GameWindow& g, const int16_t& flag);  // pump events while flag is set
 void DoFrameEvents(GameWindow& g, FrameTimer& t);    // events, then idle while paused
+void TogglePause(GameWindow& g);  // P, Pause or a joined pad's Start during a game: pause or resume
 
 // ini_file.cpp
 std::string ThemeFolderPath(const GameWindow& g);  // the current theme's folder (program folder for theme 0)
@@ -65,6 +66,7 @@ void CreateTitleTexts(GameWindow& g);  // "GAME OVER", "press space to begin", t
 void ShowTitleScreen(GameWindow& g);
 void RunAttractLoop(GameWindow& g);
 void RunTitleAndGames(GameWindow& g);
+void ToggleKeysPanel(GameWindow& g);  // H on the title
 
 // game_flow.cpp
 void StartGame(GameWindow& g);

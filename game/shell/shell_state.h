@@ -30,6 +30,11 @@ struct ShellState {
   int16_t abortGame = 0;
   int16_t quitting = 0;
   int16_t paused = 0;
+  int16_t playerPaused = 0;      // P, Pause, a pad's Start or a lost focus stood the game; the same resumes it
+  int16_t hadFocus = 0;          // the window had the focus at the last frame
+  int16_t pauseOnFocusLoss = -1; // an online session clears it: one machine's focus must not stop all
+  int16_t pausedSlot = -1;       // "PAUSED", a dynamic slot
+  int16_t resumeSlot = -1;       // the keys that resume
   int16_t menuOpen = 0;
   int16_t titleShown = 0;
   int16_t startRequested = 0;     // space on the title: the attract loop ends and a game starts

@@ -87,6 +87,7 @@ static void RunLoaders(GameWindow& g, bool withFontAndTracks) {
   LoadEnemyTypes(g);
   if (withFontAndTracks) ListTracks(g);
   if (!g.shell.skipStartupTest) StartupTextTest(g);
+  g.world.gravity.sources.clear();
   if (g.settings.style.gravityOn) BuildGravityMap(g);
 }
 

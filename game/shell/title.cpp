@@ -17,6 +17,22 @@ void CreateTitleTexts(GameWindow& g) {
   int32_t lineHeight = g.gfx.textObjects[gfx.slotClock].height;
   CreateTextObject(g, gfx.slotCredit, kCreditLine, false, -1, true,
                    static_cast<float>(g.platform->canvas.height - lineHeight), 0.75f, 0, kWhite, 1);
+  FrontEnd& f = g.front;
+  RemoveTextObject(g, f.keysHintSlot);
+  f.keysHintSlot = -1;
+  CreateTextObject(g, f.keysHintSlot, kKeysHint, false, -1, false, 0, 0.75f, 0, kWhite, 0);
+  PlaceTextBelow(g, gfx.slotClock, f.keysHintSlot);
+}
+
+// H on the title: the keys panel comes up over the high scores, or goes.
+void ToggleKeysPanel(GameWindow& g) {
+  FrontEnd& f = g.front;
+  if (f.keysPanel.shown) {
+    RemoveKeysPanel(g, f.keysPanel);
+    return;
+  }
+  RemoveHighScores(g);
+  ShowKeysPanel(g, f.keysPanel);
 }
 
 void ShowTitleScreen(GameWindow& g) {
@@ -75,7 +91,9 @@ void RunAttractLoop(GameWindow& g) {
       if (seconds > 6) {
         seconds = 0;
         scorePhase = !scorePhase;
-        if (scorePhase)
+        if (g.front.keysPanel.shown)
+          ;  // the panel stays until H is pressed again
+        else if (scorePhase)
           ShowHighScores(g);
         else
           RemoveHighScores(g);

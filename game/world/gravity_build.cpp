@@ -117,6 +117,7 @@ double LargestGravityFactor(const std::vector<GravitySource>& sources, int32_t w
 }
 
 void BuildGravityMap(GameWindow& g) {
+  g.world.gravity.sources.clear();
   const std::string path = ResolvePath(g.programFolder, "Gravity\\" + g.settings.style.gravityFile);
   FieldReader r = OpenFieldFile(path);
   const std::string first = ReadStringField(r);
@@ -128,7 +129,17 @@ void BuildGravityMap(GameWindow& g) {
       ThrowDataError(kErrorOverflow, path, r.fieldNumber, "the index of the last source must be -32768 to 32767");
     last = static_cast<int16_t>(value);
   } else {
-    if (LoadGravityMapFile(g, first)) return;
+    if (LoadGravityMapFile(g, first)) {
+      // The map holds the field; the sources after its name are read only to be drawn.
+      try {
+        const Canvas& c = g.platform->canvas;
+        g.world.gravity.sources = ReadGravitySources(r, ReadI16(r), static_cast<float>(c.width),
+                                                     static_cast<float>(c.height));
+      } catch (const DataError&) {
+        g.world.gravity.sources.clear();
+      }
+      return;
+    }
     ShowMessageBox(g,
                    "The grav file specified is either not there or it's the wrong resolution\r"
                    "A grav map will be generated now.",
@@ -148,4 +159,5 @@ void BuildGravityMap(GameWindow& g) {
     if (GravityProgressDue(g, progress)) ShowGravityProgress(g, progress, done);
   });
   EndGravityProgress(g, progress);
+  m.sources = sources;
 }

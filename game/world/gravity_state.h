@@ -22,6 +22,9 @@ struct Gravity {
   std::vector<float> gx, gy;  // px per game ms², column by column: cell (x, y) at x * (H + 1) + y
   int progressSliceMs = 50;   // platform ms between progress passes while the table is built
   int buildThreads = 0;       // threads for the build; 0 = one per core, 1 = the single-thread path
+  // The definition's sources as last loaded (none while gravity is off), drawn
+  // faintly so that players can see what pulls their ship.
+  std::vector<GravitySource> sources;
 };
 
 // The progress text shown while the table is built or loaded.

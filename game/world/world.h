@@ -69,6 +69,12 @@ void ComputeGravityField(const std::vector<GravitySource>& sources, float scale,
                          const std::function<void(double)>& betweenBlocks);
 double LargestGravityFactor(const std::vector<GravitySource>& sources, int32_t width, int32_t height);
 
+// gravity_sources_draw.cpp
+bool GravitySourcesShown(const GameWindow& g);  // gravity on and Preferences.txt's gravity.sources (on by default)
+// Ring radius of source i in pixels: larger for a stronger source, by its share of the strongest.
+float GravitySourceRadius(const std::vector<GravitySource>& sources, size_t i, float pixelScale);
+void DrawGravitySources(GameWindow& g);  // every frame, before the ships
+
 // gravity_field.cpp
 void ComputeGravityColumns(const std::vector<GravitySource>& sources, float scale, int32_t firstColumn,
                            int32_t endColumn, Gravity& m);

@@ -64,6 +64,30 @@ void HeadlessPlatform::Apply(const ScriptEvent& e) {
     case ScriptEvent::Answer:
       answers.push_back(e.a);
       break;
+    case ScriptEvent::Attach: {
+      // The first slot a pulled-out joystick left, else a new one.
+      size_t slot = 0;
+      while (slot < joysticks.size() && joysticks[slot].attached) ++slot;
+      if (slot >= 16) break;
+      const std::vector<Joy>::size_type before = joysticks.size();
+      AddJoystick(e.d >= 0 && e.d < static_cast<int>(attachNames.size()) ? attachNames[e.d] : "Joystick", e.a, e.b,
+                  e.c != 0);
+      if (slot < before) {
+        joysticks[slot] = joysticks.back();
+        joysticks.pop_back();
+      }
+      joystickChanges.push_back({true, static_cast<int>(slot)});
+      break;
+    }
+    case ScriptEvent::Detach:
+      if (e.a < 0 || e.a >= static_cast<int>(joysticks.size()) || !joysticks[e.a].attached) break;
+      joysticks[e.a].attached = false;
+      joysticks[e.a].state = JoystickState{};
+      joystickChanges.push_back({false, e.a});
+      break;
+    case ScriptEvent::Focus:
+      foreground = e.a != 0;
+      break;
     case ScriptEvent::CloseWindow:
       closeRequested = true;
       break;
@@ -85,9 +109,10 @@ void HeadlessPlatform::ReadMouse(int& dx, int& dy, int& buttons) {
   mouseDx = mouseDy = 0;
 }
 
-void HeadlessPlatform::AddJoystick(const std::string& name, int axes, int buttons) {
+void HeadlessPlatform::AddJoystick(const std::string& name, int axes, int buttons, bool pad) {
   Joy j;
   j.caps.name = name;
+  j.caps.standardLayout = pad;
   j.caps.numAxes = std::clamp(axes, 0, kJoyAxes);
   j.caps.numButtons = std::clamp(buttons, 0, 32);
   for (int a = 0; a < kJoyAxes; ++a) {
@@ -97,14 +122,20 @@ void HeadlessPlatform::AddJoystick(const std::string& name, int axes, int button
   joysticks.push_back(j);
 }
 
+std::vector<JoystickChange> HeadlessPlatform::TakeJoystickChanges() {
+  std::vector<JoystickChange> out;
+  out.swap(joystickChanges);
+  return out;
+}
+
 bool HeadlessPlatform::GetJoystickCaps(int index, JoystickCaps& caps) {
-  if (index < 0 || index >= static_cast<int>(joysticks.size())) return false;
+  if (index < 0 || index >= static_cast<int>(joysticks.size()) || !joysticks[index].attached) return false;
   caps = joysticks[index].caps;
   return true;
 }
 
 bool HeadlessPlatform::GetJoystickState(int index, JoystickState& state) {
-  if (index < 0 || index >= static_cast<int>(joysticks.size())) return false;
+  if (index < 0 || index >= static_cast<int>(joysticks.size()) || !joysticks[index].attached) return false;
   state = joysticks[index].state;
   return true;
 }

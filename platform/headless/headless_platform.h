@@ -10,8 +10,10 @@
 // One scripted input event, applied at the start of event pass `frame`.
 struct ScriptEvent {
   int64_t frame = 0;
-  enum Kind { KeyDown, KeyUp, MouseMove, MouseButton, JoyAxis, JoyButton, Answer, CloseWindow } kind = KeyDown;
-  int a = 0, b = 0, c = 0, d = 0;  // key+shift, dx+dy, button+down, joystick+axis/button+value
+  enum Kind { KeyDown, KeyUp, MouseMove, MouseButton, JoyAxis, JoyButton, Answer, CloseWindow, Focus, Attach, Detach } kind = KeyDown;
+  // key+shift, dx+dy, button+down, joystick+axis/button+value;
+  // Attach: axes+buttons+standard pad layout+the name's place in attachNames
+  int a = 0, b = 0, c = 0, d = 0;
 };
 
 // Everything the game asked the sound device to do, in order.
@@ -33,7 +35,7 @@ class HeadlessPlatform : public Platform {
   void SetWindowOffset(int x, int y) override { offsetX = x, offsetY = y; }
   void KeepWindowOnTop() override {}
   void DropWindowToBottom() override {}
-  bool IsForeground() override { return true; }
+  bool IsForeground() override { return foreground; }
   void SetTitle(const std::string&) override {}
 
   bool PumpEvents() override;
@@ -71,8 +73,10 @@ class HeadlessPlatform : public Platform {
   bool LoadScript(const std::string& path, std::string& error);
   bool ParseScript(const std::string& text, std::string& error);
   void AddEvent(const ScriptEvent& e);  // applied at its frame (or the next pass if past)
-  void AddJoystick(const std::string& name, int axes, int buttons);
+  void AddJoystick(const std::string& name, int axes, int buttons, bool pad = false);
+  std::vector<JoystickChange> TakeJoystickChanges() override;
 
+  bool foreground = true;      // the window has the focus (scripts: F focus on|off)
   bool saveRequested = false;  // tests: the next event pass asks the game to save, as a hidden browser tab does
   int64_t clock = 0;        // virtual milliseconds since start
   int64_t passCount = 0;    // event passes so far (the script's frame number)
@@ -99,7 +103,11 @@ class HeadlessPlatform : public Platform {
   struct Joy {
     JoystickCaps caps;
     JoystickState state;
+    bool attached = true;  // a pulled-out one keeps its slot until another is plugged in
   };
+  std::vector<JoystickChange> joystickChanges;
+  std::vector<std::string> attachNames;  // the names of the script's attach lines
+  size_t scriptSlots = 0;  // joystick slots the script may name (header lines and attaches)
   std::vector<Joy> joysticks;
   std::map<int, bool> loadedSounds;
   std::map<int, int64_t> playingUntil;  // number -> virtual ms when a one-shot ends (-1 = looping)

@@ -1,7 +1,10 @@
 // Reads the headless input timeline: one event per line, keyed by event pass.
 //
 //   # comment
-//   joystick NAME AXES BUTTONS      attach a virtual joystick (before the lines that use it)
+//   joystick NAME AXES BUTTONS [pad] attach a virtual joystick (before the lines that use it);
+//                                   pad: a known pad, its buttons in the standard layout
+//   F attach NAME AXES BUTTONS [pad] plug one in: it takes the first slot a pulled-out one left
+//   F detach J                      pull joystick J out
 //   F down KEY [shift] [ctrl] [alt] key goes down, with a key-down event
 //   F up KEY                        key goes up
 //   F press KEY [mods]              down at F, up at F+1
@@ -12,6 +15,7 @@
 //   F joy J button B down|up        B counts from 0
 //   F answer ok|cancel|retry|yes|no next message box gets this answer
 //   F close                         the window's close button
+//   F focus on|off                  the window gains / loses the focus
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -59,6 +63,16 @@ bool OnlyCommentLeft(std::istringstream& in) {
   return !(in >> word) || word[0] == '#';
 }
 
+// An optional "pad" after a joystick's counts; anything else is left for the caller.
+void ReadPadWord(std::istringstream& in, bool& pad) {
+  const std::streampos at = in.tellg();
+  std::string word;
+  pad = (in >> word) && word == "pad";
+  if (pad) return;
+  in.clear();
+  in.seekg(at);
+}
+
 // Modifier words up to the end of the line (or a comment); false on any other word.
 bool ReadMods(std::istringstream& in, int& mods) {
   mods = 0;
@@ -96,13 +110,15 @@ bool HeadlessPlatform::ParseScript(const std::string& text, std::string& error) 
     if (first == "joystick") {
       std::string name;
       int axes = 0, buttons = 0;
+      bool pad = false;
       if (!(in >> name) || !ReadNumber(in, 0, kJoyAxes, axes) || !ReadNumber(in, 0, 32, buttons) ||
-          !OnlyCommentLeft(in))
-        return fail("expected: joystick NAME AXES BUTTONS (0 to " + std::to_string(kJoyAxes) +
+          (ReadPadWord(in, pad), !OnlyCommentLeft(in)))
+        return fail("expected: joystick NAME AXES BUTTONS [pad] (0 to " + std::to_string(kJoyAxes) +
                     " axes, 0 to 32 buttons)");
       if (joysticks.size() >= kMostJoysticks)
         return fail("at most " + std::to_string(kMostJoysticks) + " joysticks");
-      AddJoystick(name, axes, buttons);
+      AddJoystick(name, axes, buttons, pad);
+      scriptSlots = std::max(scriptSlots, joysticks.size());
       continue;
     }
     ScriptEvent e;
@@ -149,10 +165,14 @@ bool HeadlessPlatform::ParseScript(const std::string& text, std::string& error) 
       std::string what;
       if (!ReadNumber(in, 0, INT32_MAX, j) || !(in >> what) || (what != "axis" && what != "button"))
         return fail("expected: joy J axis A VALUE | joy J button B down|up");
-      if (static_cast<size_t>(j) >= joysticks.size())
-        return fail("no joystick " + std::to_string(j) + ": " + std::to_string(joysticks.size()) +
-                    " attached by joystick lines above");
-      const JoystickCaps& caps = joysticks[static_cast<size_t>(j)].caps;
+      if (static_cast<size_t>(j) >= std::max(joysticks.size(), scriptSlots))
+        return fail("no joystick " + std::to_string(j) + ": " + std::to_string(std::max(joysticks.size(), scriptSlots)) +
+                    " attached by joystick or attach lines above");
+      // One plugged in later is checked against the largest a joystick can be.
+      JoystickCaps caps;
+      caps.numAxes = kJoyAxes;
+      caps.numButtons = 32;
+      if (static_cast<size_t>(j) < joysticks.size()) caps = joysticks[static_cast<size_t>(j)].caps;
       if (what == "axis") {
         int value = 0;
         if (!ReadNumber(in, 0, caps.numAxes - 1, n))
@@ -175,6 +195,28 @@ bool HeadlessPlatform::ParseScript(const std::string& text, std::string& error) 
                : a == "yes" ? kAnswerYes : a == "no" ? kAnswerNo : 0;
       if (!code) return fail("answer is one of ok, cancel, retry, yes, no");
       e = {e.frame, ScriptEvent::Answer, code};
+    } else if (verb == "attach") {
+      std::string name;
+      int axes = 0, buttons = 0;
+      bool pad = false;
+      if (!(in >> name) || !ReadNumber(in, 0, kJoyAxes, axes) || !ReadNumber(in, 0, 32, buttons))
+        return fail("expected: attach NAME AXES BUTTONS [pad] (0 to " + std::to_string(kJoyAxes) +
+                    " axes, 0 to 32 buttons)");
+      // Slots are reused at run time; the script may name at most this many.
+      ReadPadWord(in, pad);
+      scriptSlots = std::min(scriptSlots + 1, kMostJoysticks);
+      e = {e.frame, ScriptEvent::Attach, axes, buttons, pad, static_cast<int>(attachNames.size())};
+      attachNames.push_back(name);
+    } else if (verb == "detach") {
+      int j = 0;
+      if (!ReadNumber(in, 0, static_cast<int64_t>(kMostJoysticks) - 1, j))
+        return fail("expected: detach J (0 to " + std::to_string(kMostJoysticks - 1) + ")");
+      e = {e.frame, ScriptEvent::Detach, j};
+    } else if (verb == "focus") {
+      std::string state;
+      in >> state;
+      if (state != "on" && state != "off") return fail("expected: focus on|off");
+      e = {e.frame, ScriptEvent::Focus, state == "on"};
     } else if (verb == "close") {
       e = {e.frame, ScriptEvent::CloseWindow};
     } else {

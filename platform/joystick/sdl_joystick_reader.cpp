@@ -6,6 +6,7 @@
 
 #include "platform/joystick/sdl_virtual_joystick.h"
 #include "platform/joystick_reader.h"
+#include "platform/sdl/sdl_pads.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ class SdlJoystickReader : public JoystickReader {
  public:
   ~SdlJoystickReader() override {
     Close();
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
   }
 
   // Open: the editor's window has the focus, not SDL, so events must flow in the background.
@@ -23,53 +24,37 @@ class SdlJoystickReader : public JoystickReader {
   bool Open() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
     Refresh();
     return true;
   }
 
-  void Refresh() override {
-    Close();
-    SDL_JoystickUpdate();
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_Joystick* j = SDL_JoystickOpen(i)) sticks.push_back(j);
-  }
+  void Refresh() override { pads.OpenAll(); }
 
-  int Count() override { return static_cast<int>(sticks.size()); }
+  int Count() override { return pads.Count(); }
 
   std::string Name(int index) override {
-    if (index < 0 || index >= Count()) return "";
-    const char* name = SDL_JoystickName(sticks[index]);
-    return ShortJoystickName(name ? name : "Joystick");
+    JoystickCaps caps;
+    if (!pads.Caps(index, caps)) return "";
+    return ShortJoystickName(caps.name);
+  }
+
+  bool IsStandardPad(int index) override {
+    JoystickCaps caps;
+    return pads.Caps(index, caps) && caps.standardLayout;
   }
 
   bool ReadButtons(int index, uint32_t& mask) override {
-    if (index < 0 || index >= Count()) return false;
-    SDL_JoystickUpdate();
-    SDL_Joystick* j = sticks[index];
-    if (!SDL_JoystickGetAttached(j)) return false;
-    uint32_t buttons = 0;
-    int count = std::min(32, SDL_JoystickNumButtons(j));
-    for (int b = 0; b < count; ++b)
-      if (SDL_JoystickGetButton(j, b)) buttons |= 1u << b;
-    // A pad's hat reads as four extra buttons after the real ones (up, right, down, left).
-    for (int h = 0; h < SDL_JoystickNumHats(j) && count + 4 * h + 3 < 32; ++h) {
-      Uint8 hat = SDL_JoystickGetHat(j, h);
-      const Uint8 dirs[4] = {SDL_HAT_UP, SDL_HAT_RIGHT, SDL_HAT_DOWN, SDL_HAT_LEFT};
-      for (int d = 0; d < 4; ++d)
-        if (hat & dirs[d]) buttons |= 1u << (count + 4 * h + d);
-    }
-    mask = buttons;
+    JoystickState state;
+    if (!pads.State(index, state)) return false;
+    mask = state.buttons;
     return true;
   }
 
  private:
-  void Close() {
-    for (SDL_Joystick* j : sticks) SDL_JoystickClose(j);
-    sticks.clear();
-  }
+  void Close() { pads.CloseAll(); }
 
-  std::vector<SDL_Joystick*> sticks;
+  SdlPads pads;
 };
 
 }  // namespace

@@ -9,8 +9,11 @@ std::string ShortJoystickName(const std::string& name) {
   return name.substr(0, end);
 }
 
-int VirtualJoystickReader::Attach(const std::string& name) {
-  sticks.push_back({ShortJoystickName(name)});
+int VirtualJoystickReader::Attach(const std::string& name, bool pad) {
+  Stick s;
+  s.name = ShortJoystickName(name);
+  s.pad = pad;
+  sticks.push_back(s);
   return static_cast<int>(sticks.size()) - 1;
 }
 
@@ -27,6 +30,8 @@ int VirtualJoystickReader::Count() { return static_cast<int>(sticks.size()); }
 std::string VirtualJoystickReader::Name(int index) {
   return index >= 0 && index < Count() ? sticks[index].name : "";
 }
+
+bool VirtualJoystickReader::IsStandardPad(int index) { return index >= 0 && index < Count() && sticks[index].pad; }
 
 bool VirtualJoystickReader::ReadButtons(int index, uint32_t& mask) {
   if (index < 0 || index >= Count() || !sticks[index].readable) return false;

@@ -97,6 +97,12 @@ bool ParseToken(const std::string& t, PassEvent& e) {
       return true;
     case 'D': return ParseMode(rest, e.values);
     case 'J': return ParseInt(rest, 0, 16, e.a);
+    case 'G': return ParseInt(rest, 0, 15, e.a);  // joystick i has the standard pad layout
+    case 'h':  // joystick i plugged in (+) or pulled out (-)
+      if (colon == std::string::npos || !ParseInt(before, 0, 15, e.a)) return false;
+      if (after != "+" && after != "-") return false;
+      e.b = after == "+";
+      return true;
     case 'C': {  // joystick caps: index:axes,buttons,min0,max0,...,min5,max5,name
       if (colon == std::string::npos || !ParseInt(before, 0, 15, e.a)) return false;
       std::vector<std::string> p = Split(after, ',');

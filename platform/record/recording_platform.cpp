@@ -55,8 +55,19 @@ class RecordingPlatform : public ForwardingPlatform {
     if (buttons != mouseButtons) Token('b', mouseButtons = buttons);
     const bool fg = inner->IsForeground();
     if (fg != foreground) Token('f', foreground = fg);
+    for (const JoystickChange& c : inner->TakeJoystickChanges()) {
+      if (c.index < 0 || c.index > 15) continue;
+      joystickChanges.push_back(c);
+      Add("h" + std::to_string(c.index) + (c.attached ? ":+" : ":-"));
+    }
     ReadJoystickStates();
     return open;
+  }
+
+  std::vector<JoystickChange> TakeJoystickChanges() override {
+    std::vector<JoystickChange> out;
+    out.swap(joystickChanges);
+    return out;
   }
 
   std::vector<KeyEvent> TakeKeyEvents() override {
@@ -139,6 +150,7 @@ class RecordingPlatform : public ForwardingPlatform {
   int64_t lastClock = 0;
   uint8_t keys[256] = {};
   std::vector<KeyEvent> keyEvents;
+  std::vector<JoystickChange> joystickChanges;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
   bool foreground = true;
 
@@ -175,6 +187,7 @@ class RecordingPlatform : public ForwardingPlatform {
       std::string t = "C" + std::to_string(i) + ":" + std::to_string(c.numAxes) + "," + std::to_string(c.numButtons);
       for (int a = 0; a < kJoyAxes; ++a) t += "," + std::to_string(c.axisMin[a]) + "," + std::to_string(c.axisMax[a]);
       Add(t + "," + EscapeRecordingText(c.name));
+      if (c.standardLayout) Token('G', i);
     }
   }
 

@@ -83,6 +83,11 @@ class ReplayPlatform : public ForwardingPlatform {
   bool IsForeground() override { return foreground; }
 
   void RefreshJoysticks() override { TakeJoysticks(); }
+  std::vector<JoystickChange> TakeJoystickChanges() override {
+    std::vector<JoystickChange> out;
+    out.swap(joystickChanges);
+    return out;
+  }
 
   std::vector<DisplayMode> ListModes() override {
     std::vector<DisplayMode> out;
@@ -156,6 +161,7 @@ class ReplayPlatform : public ForwardingPlatform {
   std::vector<KeyEvent> keyEvents;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
   bool foreground = true;
+  std::vector<JoystickChange> joystickChanges;
   // Watching: the recorded pace divided by `speed`, or stopped.
   int speed = 1;
   bool paused = false;
@@ -215,7 +221,7 @@ class ReplayPlatform : public ForwardingPlatform {
     ParsePassLine(rec.lines[run].first, cur, bad);  // checked when the file was read
     clockIndex = 0;
     for (PassEvent& e : cur.events)
-      if (!std::strchr("ksmbfj", e.kind)) answers.push_back(e);
+      if (!std::strchr("ksmbfjh", e.kind)) answers.push_back(e);
     // The start holds the joysticks found when the platform opened, before their positions.
     if (lineIndex == 0 && !answers.empty() && answers.front().kind == 'J') TakeJoysticks();
     for (const PassEvent& e : cur.events) {
@@ -228,6 +234,7 @@ class ReplayPlatform : public ForwardingPlatform {
           break;
         case 'b': mouseButtons = static_cast<int>(e.a); break;
         case 'f': foreground = e.a != 0; break;
+        case 'h': joystickChanges.push_back({e.b != 0, static_cast<int>(e.a)}); break;
         case 'j':
           if (e.a >= JoystickCount()) break;
           readable[e.a] = !e.b;
@@ -261,6 +268,10 @@ class ReplayPlatform : public ForwardingPlatform {
         caps[i].axisMax[a] = static_cast<uint32_t>(c->values[3 + 2 * a]);
       }
       caps[i].name = c->text;
+      if (!answers.empty() && answers.front().kind == 'G' && answers.front().a == i) {
+        caps[i].standardLayout = true;
+        answers.pop_front();
+      }
     }
   }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sound_mixer.h"
 
@@ -40,8 +41,7 @@ class SdlPlatform : public Platform {
 
   void Close() override {
     CloseAudio();
-    for (SDL_Joystick* j : sticks) SDL_JoystickClose(j);
-    sticks.clear();
+    pads.CloseAll();
     CloseScreen(screen);
     SDL_Quit();
   }
@@ -67,6 +67,16 @@ class SdlPlatform : public Platform {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: keepOpen = false; break;
+        case SDL_JOYDEVICEADDED: {
+          const int slot = pads.Added(e.jdevice.which);  // -1: already open since the start
+          if (slot >= 0) joystickChanges.push_back({true, slot});
+          break;
+        }
+        case SDL_JOYDEVICEREMOVED: {
+          const int slot = pads.Removed(e.jdevice.which);
+          if (slot >= 0) joystickChanges.push_back({false, slot});
+          break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           // Alt+Enter switches between full screen and a window, as on most
@@ -141,44 +151,18 @@ class SdlPlatform : public Platform {
     mouseDx = mouseDy = 0;
   }
 
+  // Devices found since the last look join in free slots; the others keep theirs.
   void RefreshJoysticks() override {
-    for (SDL_Joystick* j : sticks) SDL_JoystickClose(j);
-    sticks.clear();
     SDL_JoystickUpdate();
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_Joystick* j = SDL_JoystickOpen(i)) sticks.push_back(j);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) pads.Added(i);
   }
-  int JoystickCount() override { return static_cast<int>(sticks.size()); }
-  bool GetJoystickCaps(int index, JoystickCaps& caps) override {
-    if (index < 0 || index >= JoystickCount()) return false;
-    SDL_Joystick* j = sticks[index];
-    const char* name = SDL_JoystickName(j);
-    caps.name = name ? name : "Joystick";
-    caps.numAxes = std::min(kJoyAxes, SDL_JoystickNumAxes(j));
-    caps.numButtons = std::min(32, SDL_JoystickNumButtons(j) + 4 * SDL_JoystickNumHats(j));
-    for (int a = 0; a < kJoyAxes; ++a) caps.axisMin[a] = 0, caps.axisMax[a] = 65535;
-    return true;
-  }
-  bool GetJoystickState(int index, JoystickState& state) override {
-    if (index < 0 || index >= JoystickCount()) return false;
-    SDL_JoystickUpdate();
-    SDL_Joystick* j = sticks[index];
-    if (!SDL_JoystickGetAttached(j)) return false;
-    int axes = std::min(kJoyAxes, SDL_JoystickNumAxes(j));
-    for (int a = 0; a < kJoyAxes; ++a)
-      state.axis[a] = a < axes ? static_cast<uint32_t>(SDL_JoystickGetAxis(j, a) + 32768) : 32768;
-    state.buttons = 0;
-    int buttons = std::min(32, SDL_JoystickNumButtons(j));
-    for (int b = 0; b < buttons; ++b)
-      if (SDL_JoystickGetButton(j, b)) state.buttons |= 1u << b;
-    // A pad's hat reads as four extra buttons after the real ones (up, right, down, left).
-    for (int h = 0; h < SDL_JoystickNumHats(j) && buttons + 4 * h + 3 < 32; ++h) {
-      Uint8 hat = SDL_JoystickGetHat(j, h);
-      const Uint8 dirs[4] = {SDL_HAT_UP, SDL_HAT_RIGHT, SDL_HAT_DOWN, SDL_HAT_LEFT};
-      for (int d = 0; d < 4; ++d)
-        if (hat & dirs[d]) state.buttons |= 1u << (buttons + 4 * h + d);
-    }
-    return true;
+  int JoystickCount() override { return pads.Count(); }
+  bool GetJoystickCaps(int index, JoystickCaps& caps) override { return pads.Caps(index, caps); }
+  bool GetJoystickState(int index, JoystickState& state) override { return pads.State(index, state); }
+  std::vector<JoystickChange> TakeJoystickChanges() override {
+    std::vector<JoystickChange> out;
+    out.swap(joystickChanges);
+    return out;
   }
 
   std::vector<DisplayMode> ListModes() override {
@@ -308,7 +292,8 @@ class SdlPlatform : public Platform {
   uint8_t keys[256] = {};
   std::vector<KeyEvent> keyEvents;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
-  std::vector<SDL_Joystick*> sticks;
+  SdlPads pads;
+  std::vector<JoystickChange> joystickChanges;
   bool audioOpen = false;
   SoundMixer mixer;
   std::map<int, SoundMixer::Samples> loaded;  // by sound number; shared numbers hold the same samples

@@ -63,6 +63,52 @@ TEST(GameFlow, NResumesTheGameExactlyWhereItWas) {
   EXPECT_NEAR(paused, straight, 3.0f);
 }
 
+// P, Pause and a lost focus each stand the game with "PAUSED" up: the ship
+// that drifts and the game clock are where they would be without the pause,
+// and the keys that open it also close it.
+TEST(GameFlow, PauseStandsTheGameAndItsClock) {
+  struct Run {
+    float drift;
+    int32_t clock;
+    std::string pausedText;
+  };
+  auto run = [](const std::string& script, int64_t frames) {
+    TestWindow t;
+    std::string error;
+    EXPECT_TRUE(t.platform->ParseScript(script, error)) << error;
+    t.g.options.commandLine = "notest";
+    t.g.options.frames = frames;
+    RunGameProgram(t.g);
+    const Player& p1 = t.g.players.players[0];
+    const int16_t slot = t.g.shell.pausedSlot;
+    return Run{std::abs(p1.y - t.g.area.playCentreY) + std::abs(p1.x - t.g.area.playCentreX), t.g.shell.gameClock,
+               slot >= 0 && t.g.gfx.textObjects[slot].inUse ? t.g.gfx.textObjects[slot].text : ""};
+  };
+  const std::string thrust = "30 press SPACE\n60 hold PERIOD 20\n";
+  const Run straight = run(thrust, 200);
+  EXPECT_GT(straight.drift, 5.0f);
+  const struct {
+    const char* name;
+    std::string pause;
+  } cases[] = {
+      {"P", "100 press P\n400 press P\n"},
+      {"Pause", "100 press PAUSE\n400 press PAUSE\n"},
+      {"focus lost", "100 focus off\n200 focus on\n400 press P\n"},
+      {"P while the window never had the focus", "1 focus off\n100 press P\n400 press P\n"},
+  };
+  for (const auto& c : cases) {
+    const Run during = run(thrust + c.pause, 300);
+    EXPECT_EQ(during.pausedText, "PAUSED") << c.name;
+    const Run after = run(thrust + c.pause, 500);
+    EXPECT_EQ(after.pausedText, "") << c.name;
+    EXPECT_NEAR(after.drift, straight.drift, 3.0f) << c.name;
+    EXPECT_NEAR(after.clock, straight.clock, 1) << c.name;
+  }
+  // Without a loss of focus, a window that never had it plays on.
+  const Run unfocused = run("1 focus off\n" + thrust, 300);
+  EXPECT_EQ(unfocused.pausedText, "") ;
+}
+
 TEST(GameFlow, AltF4QuitsFromTheTitleAndFromAGame) {
   for (const char* script : {"40 press F4 alt\n", "30 press SPACE\n80 press F4 alt\n"}) {
     TestWindow t;

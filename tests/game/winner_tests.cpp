@@ -150,8 +150,9 @@ TEST(Winner, TimedGameEndsWithTheVerdictAndANewHighScore) {
     announced |= during.g.gfx.textObjects[s].inUse && during.g.gfx.textObjects[s].text == "PLAYER 1 WINS!";
   EXPECT_TRUE(announced);
 
+  // The player's score enters the table: the three letters' time comes first.
   TestWindow after;
-  RunTimedGame(after, 1600);
+  RunTimedGame(after, 1600 + kInitialsSeconds * 1000 / 16);
   EXPECT_EQ(after.g.gfx.textObjects[after.g.gfx.slotClock].text, "PRESS SPACE TO BEGIN");  // back on the title
   const int32_t score = after.g.players.players[0].score;
   HighScoreTable expected = {5000, 4000, 3000, 2000, 1000, -1, -1, -1, -1, -1};
