@@ -65,6 +65,7 @@ void NoteLocalToggle(GameWindow& g, int ownPlayer) {
 void ExchangeFrameInputs(GameWindow& g) {
   OnlineState& o = g.online;
   if (!o.playing || !IsOnline(g)) return;
+  if (o.frame == o.startFrame) g.platform->MarkGameStart();
   NetPacket mine = OwnInput(g);
   FrameInputs& slot = o.inputs[mine.frame];
   slot.have[o.self] = true;

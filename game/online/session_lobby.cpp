@@ -143,6 +143,15 @@ void UseSessionPlayers(GameWindow& g) {
     pl.controlType = kControlKeyboard;
   }
   g.players.playersMask = mask;
+  // What the title screen left running differs by how long each machine showed it.
+  Graphics& x = g.gfx;
+  x.starTimer = 0;
+  x.cycleFast = x.cycleSlow = 0;
+  for (TextObject& t : x.textObjects) t.redrawTimer = 51;
+  g.shell.blinkPhase = 0;
+  g.world.waveDelay = 0;  // as at program start
+  PlayArea& a = g.area;
+  a.edgeFlashLeft = a.edgeFlashRight = a.edgeFlashTop = a.edgeFlashBottom = 0;
 }
 
 void EndOnlineGame(GameWindow& g) {

@@ -15,7 +15,8 @@ void DoEvents(GameWindow& g) {
   if (!open) ShutDown(g);  // the window's close button counts as Alt+F4
   if (g.platform->TakeSaveRequest()) SaveSettingsFiles(g);
   // Online, --frames counts game frames: every machine ends after the same frame.
-  if (g.options.frames > 0 && g.online.role == OnlineState::Offline && g.shell.eventPasses >= g.options.frames) {
+  const bool online = g.options.hostPort >= 0 || !g.options.joinAddress.empty();
+  if (g.options.frames > 0 && !online && g.shell.eventPasses >= g.options.frames) {
     // Said so that a scripted run can tell that it lasted to its limit.
     std::fprintf(stderr, "zarvo_V1: ended after %lld event passes (--frames)\n",
                  static_cast<long long>(g.shell.eventPasses));
