@@ -27,7 +27,8 @@ void SendToAll(GameWindow& g, const NetPacket& p);  // host: to every joiner; jo
 void PollOnlineLobby(GameWindow& g);   // on the title: joins, the lobby, a start
 void BeginOnlineGame(GameWindow& g);   // the host's settings in force; the host sends them first
 void UseSessionPlayers(GameWindow& g);  // after the control set is read at a game start
-void EndOnlineGame(GameWindow& g);     // this machine's own settings back
+// This machine's own settings back; with reload, its own rules and shapes as well.
+void EndOnlineGame(GameWindow& g, bool reload = true);
 std::string LobbyText(const GameWindow& g);  // who is in, for the title screen
 
 // lockstep.cpp

@@ -22,6 +22,15 @@ int MachinesIn(const OnlineState& o) {
   return n;
 }
 
+// Shapes, gravity and the play area follow the GameStyle: every machine loads
+// them again for the session's rules, so all start a game from the same state.
+void TakeSessionRules(GameWindow& g) {
+  ScaleShipRules(g);
+  int16_t result = 0;
+  ReloadAssets(g, result);
+  g.shell.abortGame = 0;
+}
+
 SessionSettings HostSettings(GameWindow& g) {
   OnlineState& o = g.online;
   SessionSettings s;
@@ -109,6 +118,7 @@ void BeginOnlineGame(GameWindow& g) {
   ini.iniNoShake = s.iniNoShake, ini.iniNoSlomo = s.iniNoSlomo, ini.starCount = s.starCount;
   try {
     UseGameStyleText(g, s.styleText, s.styleName);
+    TakeSessionRules(g);
   } catch (const DataError& e) {
     CloseOnlineSession(g, std::string("the host's GameStyle could not be read: ") + e.what());
   }
@@ -154,7 +164,7 @@ void UseSessionPlayers(GameWindow& g) {
   a.edgeFlashLeft = a.edgeFlashRight = a.edgeFlashTop = a.edgeFlashBottom = 0;
 }
 
-void EndOnlineGame(GameWindow& g) {
+void EndOnlineGame(GameWindow& g, bool reload) {
   OnlineState& o = g.online;
   if (!o.playing) return;
   o.playing = false;
@@ -162,10 +172,12 @@ void EndOnlineGame(GameWindow& g) {
   g.settings.ini = o.ownIni;
   g.rng.fixedSeed = g.options.seeded;
   g.rng.looksApart = false;
+  if (!reload) return;  // the program is ending: only what it saves matters
   // This machine's own GameStyle and control set come back from its files.
   try {
     ReadGameStyle(g);
     ReadControlSet(g);
+    TakeSessionRules(g);
   } catch (const DataError& e) {
     std::fprintf(stderr, "zarvo_V1: %s\n", e.what());
   }

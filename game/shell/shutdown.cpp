@@ -43,7 +43,7 @@ void ShutDown(GameWindow& g) {
     g.front.scoresAtGameEnd = 0;
   }
   // The host's settings were for its games only: this machine's own are saved.
-  EndOnlineGame(g);
+  EndOnlineGame(g, false);
   CloseOnlineSession(g, "");
   SaveSettingsFiles(g);
   const ShellState& s = g.shell;
