@@ -97,6 +97,7 @@ std::vector<uint8_t> EncodePacket(const NetPacket& p) {
       o.U16(static_cast<uint16_t>(s.iniNoSlomo)), o.U32(static_cast<uint32_t>(s.starCount));
       for (int i = 0; i < kSessionPlayers; ++i) o.U8(static_cast<uint8_t>(s.owner[i])), o.U8(static_cast<uint8_t>(s.localIndex[i]));
       for (int i = 0; i < kSessionPlayers; ++i) o.U32(static_cast<uint32_t>(s.colour[i])), o.U16(static_cast<uint16_t>(s.team[i]));
+      o.U16(static_cast<uint16_t>(s.trackIndex));
       break;
     }
     case PacketKind::Input:
@@ -188,6 +189,10 @@ bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string&
         ok = in.Uint(colour, "player colour") && in.Uint(team, "player team");
         s.colour[i] = static_cast<int32_t>(colour & 0xFFFFFF), s.team[i] = static_cast<int16_t>(team);
       }
+      uint16_t track = 0;
+      if (ok) ok = in.Uint(track, "track");
+      s.trackIndex = static_cast<int16_t>(track);
+      if (ok && s.trackIndex < 0) ok = in.Fail("track", "out of range");
       break;
     }
     case PacketKind::Input:

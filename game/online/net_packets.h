@@ -59,6 +59,7 @@ struct SessionSettings {
   int8_t localIndex[kSessionPlayers] = {-1, -1, -1, -1};  // the owner's own number for it
   int32_t colour[kSessionPlayers] = {};  // the host's colours and teams of the players
   int16_t team[kSessionPlayers] = {};
+  int16_t trackIndex = 0;  // a race's track: the host's last choice
 };
 
 struct NetPacket {

@@ -58,6 +58,7 @@ SessionSettings HostSettings(GameWindow& g) {
     for (int i = 0; i < o.machines[m].players && next < kSessionPlayers; ++i, ++next)
       s.owner[next] = static_cast<int8_t>(m), s.localIndex[next] = static_cast<int8_t>(i);
   }
+  s.trackIndex = g.race.trackIndex;
   for (int p = 0; p < kSessionPlayers; ++p)
     s.colour[p] = g.players.players[p].colour, s.team[p] = g.players.players[p].team;
   return s;
