@@ -2,6 +2,7 @@
 // key-down event to the key handler, which may run a whole nested loop.
 #include <cstdio>
 
+#include "game/online/online.h"
 #include "game/shell/shell.h"
 
 void DoEvents(GameWindow& g) {
@@ -14,6 +15,8 @@ void DoEvents(GameWindow& g) {
       g.shell.pendingKeys.push_back(k);
   if (!open) ShutDown(g);  // the window's close button counts as Alt+F4
   if (g.platform->TakeSaveRequest()) SaveSettingsFiles(g);
+  // Every pass answers the network, so a long load does not look like a machine gone.
+  if (IsOnline(g)) PumpOnline(g, 0);
   // Online, --frames counts game frames: every machine ends after the same frame.
   const bool online = g.options.hostPort >= 0 || !g.options.joinAddress.empty();
   if (g.options.frames > 0 && !online && g.shell.eventPasses >= g.options.frames) {

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kSilentMs = 3000;         // a peer silent this long is gone
+constexpr int kConnectMs = 10000;       // a host still starting up may take this long to answer
 constexpr size_t kLargestPacket = 1 << 20;
 
 class EnetTransport final : public NetTransport {
@@ -58,7 +59,7 @@ class EnetTransport final : public NetTransport {
       error = "cannot connect to " + name;
       return false;
     }
-    Watch(peer);
+    Watch(peer, kConnectMs);
     return true;
   }
 
@@ -117,7 +118,12 @@ class EnetTransport final : public NetTransport {
     if (!ok) error = "the network library did not start";
     return ok;
   }
-  static void Watch(ENetPeer* p) { enet_peer_timeout(p, 0, kSilentMs, kSilentMs); }
+  // Lockstep input is small and steady: the throttle that shrinks the send
+  // window as round trips vary would only stall every machine, so it stays open.
+  static void Watch(ENetPeer* p, int silentMs = kSilentMs) {
+    enet_peer_timeout(p, 0, static_cast<enet_uint32>(silentMs), static_cast<enet_uint32>(silentMs));
+    enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+  }
   ENetPeer* PeerOf(int peer) {
     if (!host_ || peer < 0 || static_cast<size_t>(peer) >= host_->peerCount) return nullptr;
     return &host_->peers[peer];

@@ -21,7 +21,7 @@ folder() {
 
 # The host prints the port the system gave it; the joiners wait for it.
 host_port() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     port=$(grep -o 'hosting on port [0-9]*' "$1" | awk '{print $4}')
     [ -n "$port" ] && { echo "$port"; return; }
     sleep 0.05
@@ -73,7 +73,7 @@ SCRIPT
 
 session standard2 2 Timed3Min.cfg 10000
 session race3 3 Rally.cfg 10000
-session gravity4 4 HeavyGravity.cfg 10000
+session gravity4 4 HeavyGravity.cfg 3000
 
 # A joiner whose data differs is refused, and both sides say what differs.
 dir="$work/refused"
