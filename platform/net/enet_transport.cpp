@@ -122,7 +122,9 @@ class EnetTransport final : public NetTransport {
   // window as round trips vary would only stall every machine, so it stays open.
   static void Watch(ENetPeer* p, int silentMs = kSilentMs) {
     enet_peer_timeout(p, 0, static_cast<enet_uint32>(silentMs), static_cast<enet_uint32>(silentMs));
-    enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+    // (Told to the other side: only once connected, or the handshake breaks.)
+    if (p->state == ENET_PEER_STATE_CONNECTED)
+      enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
   }
   ENetPeer* PeerOf(int peer) {
     if (!host_ || peer < 0 || static_cast<size_t>(peer) >= host_->peerCount) return nullptr;
