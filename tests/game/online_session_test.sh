@@ -73,7 +73,7 @@ SCRIPT
 
 session standard2 2 Timed3Min.cfg 10000
 session race3 3 Rally.cfg 10000
-session gravity4 4 HeavyGravity.cfg 10000
+session gravity4 4 HeavyGravity.cfg 3000
 
 # A joiner whose data differs is refused, and both sides say what differs.
 dir="$work/refused"
