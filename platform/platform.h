@@ -120,6 +120,9 @@ class Platform {
   // True once after the system warned that the program may end without a
   // shutdown (a browser tab hidden or closed): the game saves its settings then.
   virtual bool TakeSaveRequest() { return false; }
+  // An online game's first frame is being played: a scripted input's "game N"
+  // lines count their passes from here (headless; the others ignore it).
+  virtual void MarkGameStart() {}
   // Key-down events collected by the passes since the last call, oldest first.
   virtual std::vector<KeyEvent> TakeKeyEvents() = 0;
 

@@ -184,7 +184,7 @@ void MenuNext(GameWindow& g, GameMenu& m, int step) {
       int32_t& volume = s.ini.soundVolume;
       if (step > 0 ? volume >= 0 : volume <= kSilentVolume) return;
       volume = std::clamp(volume + step * kVolumeStep, kSilentVolume, 0);
-      PlayAtCentre(g, static_cast<int>(Rnd(g) * 11) + 14);  // a collision or junk sound as a sample
+      PlayAtCentre(g, static_cast<int>(LooksRnd(g) * 11) + 14);  // a collision or junk sound as a sample
       break;
     }
     case kRowBeam: {

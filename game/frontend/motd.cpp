@@ -25,7 +25,7 @@ void ShowMessageOfTheDay(GameWindow& g) {
     RemoveTextObject(g, x.slotMotd);
     return;
   }
-  const size_t k = static_cast<size_t>(Rnd(g) * static_cast<float>(fields.size() - 1)) + 1;
+  const size_t k = static_cast<size_t>(LooksRnd(g) * static_cast<float>(fields.size() - 1)) + 1;
   int16_t slot = x.slotMotd;
   const std::string& message = fields[std::min(k, fields.size() - 1)];
   if (CreateTextObject(g, slot, message, false, -1, false, -1, 1.0f, 0, kSilver, 0))

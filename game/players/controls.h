@@ -40,7 +40,8 @@ float HeadingOf(float dx, float dy);
 float HeadingOf0to2pi(float dx, float dy);  // the same heading brought into 0..2pi
 
 // weapons.cpp
-void RequestFire(GameWindow& g, int p, int slot);  // trigger of weaponSlot[slot] when not -1
+void RequestFire(GameWindow& g, int p, int slot);
+void RequestWarpJump(GameWindow& g, int p);  // input_readers.cpp: a warp jump when the ship is ready  // trigger of weaponSlot[slot] when not -1
 
 // items.cpp
 float ThrustItemFactor(GameWindow& g, int p);      // thrust booster of the item carried; 1 without one

@@ -25,11 +25,11 @@ bool MouseButtonDown(int buttons, int number) {
 // empty mask always counts as pressed.
 bool MaskDown(uint32_t buttons, int32_t mask) { return (static_cast<int32_t>(buttons) & mask) == mask; }
 
-void RequestWarp(GameWindow& g, int p) {
+}  // namespace
+
+void RequestWarpJump(GameWindow& g, int p) {
   if (g.players.players[p].warpTimer == kWarpReady) WarpOut(g, p);
 }
-
-}  // namespace
 
 float SmallestOfFour(float a, float b, float c, float d) { return std::min(std::min(a, b), std::min(c, d)); }
 
@@ -43,7 +43,7 @@ void ReadKeyboard(GameWindow& g, int p) {
   }
   if (KeyDown(g, pl.keyFire1)) RequestFire(g, p, 0);
   if (KeyDown(g, pl.keyFire2)) RequestFire(g, p, 1);
-  if (KeyDown(g, pl.keyWarp)) RequestWarp(g, p);
+  if (KeyDown(g, pl.keyWarp)) RequestWarpJump(g, p);
   pl.turningRight = Flag(KeyDown(g, pl.keyRight));
   pl.turningLeft = Flag(KeyDown(g, pl.keyLeft));
   pl.thrusting = Flag(KeyDown(g, pl.keyThrust));
@@ -68,7 +68,7 @@ void ReadMouse(GameWindow& g, int p) {
   if (MouseButtonDown(buttons, pl.keyFire1)) RequestFire(g, p, 0);
   if (MouseButtonDown(buttons, pl.keyFire2)) RequestFire(g, p, 1);
   pl.thrusting = Flag(MouseButtonDown(buttons, pl.keyThrust));
-  if (pl.keyWarp < 4 && MouseButtonDown(buttons, pl.keyWarp)) RequestWarp(g, p);
+  if (pl.keyWarp < 4 && MouseButtonDown(buttons, pl.keyWarp)) RequestWarpJump(g, p);
 
   // Steer towards the aim dot moved by the mouse: no motion keeps the heading.
   float sx = (pl.aimX - pl.x) + dx * ps.mouseRadius;
@@ -78,7 +78,7 @@ void ReadMouse(GameWindow& g, int p) {
   pl.heading = h < 0 ? h + kTwoPi : h;
 
   // Keyboard keys answer too; key codes 1 and 2 are the left and right buttons.
-  if (pl.keyWarp > 0 && KeyDown(g, pl.keyWarp)) RequestWarp(g, p);
+  if (pl.keyWarp > 0 && KeyDown(g, pl.keyWarp)) RequestWarpJump(g, p);
   if (pl.keyFire1 > 0 && KeyDown(g, pl.keyFire1)) RequestFire(g, p, 0);
   if (pl.keyFire2 > 0 && KeyDown(g, pl.keyFire2)) RequestFire(g, p, 1);
 }
@@ -131,5 +131,5 @@ void ReadJoystick(GameWindow& g, int p) {
   }
   if (MaskDown(st.buttons, pl.keyFire1)) RequestFire(g, p, 0);
   if (MaskDown(st.buttons, pl.keyFire2)) RequestFire(g, p, 1);
-  if (MaskDown(st.buttons, pl.warpButtons)) RequestWarp(g, p);
+  if (MaskDown(st.buttons, pl.warpButtons)) RequestWarpJump(g, p);
 }

@@ -1,6 +1,7 @@
 // Mouse and joystick set-up, run by every settings load.
 #include "common/rounding.h"
 #include "game/graphics/hud.h"
+#include "game/online/online.h"
 #include "game/players/controls.h"
 #include "game/players/players.h"
 #include "game/shell/shell.h"
@@ -40,6 +41,8 @@ void HandleJoystickChanges(GameWindow& g) {
   const std::vector<JoystickChange> changes = g.platform->TakeJoystickChanges();
   if (changes.empty()) return;
   g.platform->RefreshJoysticks();
+  // Online the columns and held ships would differ from machine to machine.
+  if (IsOnline(g)) return;
   for (const JoystickChange& c : changes) {
     for (int p = 0; p < kMaxPlayers; ++p) {
       Player& pl = g.players.players[p];
@@ -68,7 +71,8 @@ void HandleJoystickChanges(GameWindow& g) {
 // come from the recorded joystick states, so a replay does the same.
 void PollPadButtons(GameWindow& g) {
   ShellState& s = g.shell;
-  if (s.loadingAssets || s.menuOpen || s.exitQuestionShown) return;
+  // Online a pad's Start and Back would change one machine's game alone.
+  if (s.loadingAssets || s.menuOpen || s.exitQuestionShown || IsOnline(g)) return;
   for (int p = 0; p < kMaxPlayers; ++p) {
     Player& pl = g.players.players[p];
     if (pl.controlType != kControlJoystick || !pl.joyCaps.standardLayout) continue;

@@ -10,19 +10,23 @@
 #include "game/race/race.h"
 #include "game/shell/shell.h"
 #include "game/world/world.h"
+#include "game/online/online.h"
 
 namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF;
 
 void ReadRaceInput(GameWindow& g) {
-  ReadKeyboardState(g);
+  if (g.online.playing)
+    ApplyFrameInputs(g);  // the players' input came from their machines
+  else
+    ReadKeyboardState(g);
   for (int p = 0; p < kMaxPlayers; ++p) {
     const Player& s = g.players.players[p];
     if (!s.joined) continue;
     if (s.controlType == kControlRacer && g.race.racers[p].isComputer)
       DriveComputerRacer(g, p);
-    else
+    else if (!g.online.playing)
       ReadPlayerDevice(g, p);
   }
 }
@@ -104,6 +108,8 @@ void RaceLoop(GameWindow& g) {
   r.secondAccumulator = 0;
   FrameRateDisplay rate;
   for (;;) {
+    ExchangeFrameInputs(g);
+    if (g.online.playing && !IsOnline(g)) break;  // the session ended
     TickFrameTimer(g, t, st.frameTimeLimit);
     if (r.raceClock < 0) {
       RaceCountdownFrame(g);
@@ -119,6 +125,7 @@ void RaceLoop(GameWindow& g) {
     DoFrameEvents(g, t);
     if (s.abortGame) break;
     TickGameOverCountdown(g);
+    AfterOnlineFrame(g);
     if (!s.gameRunning) break;
     EndFrame(t);
   }

@@ -55,11 +55,13 @@ void ChooseTrack(GameWindow& g) {
   StartFrameTimer(g, t);
   // Every press counts, however short or quick after the one before; a held
   // key moves on every 500 ms.
+  // Online the host's track is raced on every machine: no choice to wait for.
+  if (g.online.playing) index = std::clamp<int>(g.online.settings.trackIndex, 0, r.lastTrack);
   KeyPresses keys;
   keys.keys = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft, kKeyEnter};
   keys.firstRepeatMs = keys.repeatMs = 500;
   StartKeyPresses(g, keys);
-  for (bool chosen = false; !chosen;) {
+  for (bool chosen = g.online.playing; !chosen;) {
     t.now = g.platform->Milliseconds();  // real time: the time scale does not apply here
     g.area.frameScale = std::min(static_cast<float>(t.now - t.last), g.settings.style.frameTimeLimit);
     UpdateTextObjects(g);

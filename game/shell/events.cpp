@@ -5,6 +5,7 @@
 
 #include "game/graphics/graphics.h"
 #include "game/players/controls.h"
+#include "game/online/online.h"
 #include "game/shell/shell.h"
 
 constexpr int32_t kPauseWhite = 0xFFFFFF;
@@ -21,7 +22,11 @@ void DoEvents(GameWindow& g) {
   if (!open) ShutDown(g);  // the window's close button counts as Alt+F4
   HandleJoystickChanges(g);
   if (g.platform->TakeSaveRequest()) SaveSettingsFiles(g);
-  if (g.options.frames > 0 && g.shell.eventPasses >= g.options.frames) {
+  // Every pass answers the network, so a long load does not look like a machine gone.
+  if (IsOnline(g)) PumpOnline(g, 0);
+  // Online, --frames counts game frames: every machine ends after the same frame.
+  const bool online = g.options.hostPort >= 0 || !g.options.joinAddress.empty();
+  if (g.options.frames > 0 && !online && g.shell.eventPasses >= g.options.frames) {
     // Said so that a scripted run can tell that it lasted to its limit.
     std::fprintf(stderr, "zarvo_V1: ended after %lld event passes (--frames)\n",
                  static_cast<long long>(g.shell.eventPasses));
@@ -75,7 +80,8 @@ static void RunPause(GameWindow& g, FrameTimer& t) {
 
 void TogglePause(GameWindow& g) {
   ShellState& s = g.shell;
-  if (!s.gameRunning) return;
+  // Online one machine standing alone would stall the others: no pause there yet.
+  if (!s.gameRunning || IsOnline(g)) return;
   s.playerPaused = s.playerPaused ? 0 : -1;
 }
 
@@ -86,7 +92,7 @@ void DoFrameEvents(GameWindow& g, FrameTimer& t) {
   // change counts, so a window that never had the focus plays on.
   PollPadButtons(g);
   const int16_t focus = g.platform->IsForeground() ? -1 : 0;
-  if (s.gameRunning && s.hadFocus && !focus && s.pauseOnFocusLoss) s.playerPaused = -1;
+  if (s.gameRunning && s.hadFocus && !focus && s.pauseOnFocusLoss && !IsOnline(g)) s.playerPaused = -1;
   s.hadFocus = focus;
   if (s.playerPaused) RunPause(g, t);
   if (s.resumed) {

@@ -5,6 +5,7 @@
 #include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
 #include "game/graphics/hud.h"
+#include "game/online/online.h"
 #include "game/players/controls.h"
 #include "game/players/players.h"
 #include "game/race/race.h"
@@ -29,6 +30,7 @@ void StartGame(GameWindow& g) {
   g.front.keysHintSlot = -1;
   RemoveTextObject(g, gfx.slotMotd);
   ReadControlSet(g);
+  if (g.online.playing) UseSessionPlayers(g);
   for (int16_t& tookPart : g.front.tookPart) tookPart = 0;
   for (int p = 0; p < kMaxPlayers; ++p)
     if (g.players.playersMask & (1 << p)) JoinPlayer(g, p);
@@ -155,6 +157,7 @@ void ReadPlayerDevice(GameWindow& g, int p) {
 }
 
 static void ReadPlayerInput(GameWindow& g) {
+  if (g.online.playing) return ApplyFrameInputs(g);
   ReadKeyboardState(g);
   for (int p = 0; p < kMaxPlayers; ++p)
     if (g.players.players[p].joined) ReadPlayerDevice(g, p);
@@ -194,6 +197,8 @@ void RunStandardGame(GameWindow& g) {
   FrameRateDisplay rate;
   g.front.scoresAtGameEnd = -1;
   for (;;) {
+    ExchangeFrameInputs(g);
+    if (g.online.playing && !IsOnline(g)) break;  // the session ended
     TickFrameTimer(g, t, st.frameTimeLimit);
     gameMs += RoundHalfEven(g.area.frameScale);
     if (gameMs > 1000) {
@@ -210,6 +215,7 @@ void RunStandardGame(GameWindow& g) {
       UpdateHighScoresWithNames(g);
       g.front.scoresAtGameEnd = 0;
     }
+    AfterOnlineFrame(g);
     if (!s.gameRunning) break;
     EndFrame(t);
   }

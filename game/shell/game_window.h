@@ -6,6 +6,7 @@
 #include "game/frontend/frontend_state.h"
 #include "game/graphics/graphics_state.h"
 #include "game/graphics/hud_state.h"
+#include "game/online/online_state.h"
 #include "game/players/players_state.h"
 #include "game/race/race_state.h"
 #include "game/shell/options.h"
@@ -30,6 +31,7 @@ struct GameWindow {
   RaceState race;                // tracks and race progress
   FrontEnd front;                // menu, console, high scores
   RandomState rng;
+  OnlineState online;            // the network session, when playing online
 };
 
 // Thrown by ShutDown once the settings are saved: unwinds every running loop

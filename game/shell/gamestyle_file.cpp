@@ -101,6 +101,17 @@ void ListGameStyles(GameWindow& g, const std::string& preferredName) {
                            "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
 }
 
+void UseGameStyleText(GameWindow& g, const std::string& text, const std::string& name) {
+  Settings& s = g.settings;
+  GameStyle st = s.style;
+  FieldReader r = FieldReaderFromText(text, "the host's " + name);
+  ReadGameStyleFields(r, st);
+  RaiseTooSmallValues(st, r.path);
+  ApplyIniAdjustments(s.ini, st);
+  HoldRaceModeWithoutTracks(g, st);
+  s.style = st;
+}
+
 void ReadGameStyle(GameWindow& g) {
   Settings& s = g.settings;
   if (s.styleIndex < 0 || s.styleIndex > s.styleLast)

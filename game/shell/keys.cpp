@@ -1,6 +1,7 @@
 // Keys that are not ship controls: start, menu, the exit question, joining, console, Alt+F4.
 #include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
+#include "game/online/online.h"
 #include "game/players/players.h"
 #include "game/shell/shell.h"
 
@@ -52,6 +53,19 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
   if (s.loadingAssets || s.menuOpen) return;
   if (key == kKeyF4 && (shift & kAltBit)) ShutDown(g);
   if (g.race.choosingTrack) return;  // the track choice reads the keyboard itself
+  if (!s.exitQuestionShown && IsOnline(g)) {
+    // Online the game runs on every machine: Escape leaves the session, the
+    // function keys are this machine's players' input, and there is no console.
+    if (key == kKeyEscape) {
+      CloseOnlineSession(g, g.online.role == OnlineState::Host ? "the host ended the session" : "");
+      if (s.gameRunning) s.abortGame = -1;
+    } else if (s.gameRunning && key >= kKeyF1 && key <= kKeyF4) {
+      NoteLocalToggle(g, key - kKeyF1);
+    } else if (!s.gameRunning && key == kKeySpace && g.online.role == OnlineState::Host) {
+      s.startRequested = -1;
+    }
+    return;
+  }
   if (!s.exitQuestionShown) {
     if (key == kKeyEscape) {
       s.menuOpen = -1;

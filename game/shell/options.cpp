@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/paths.h"
+#include "platform/net/net_transport.h"
 
 static bool ParseInt(const char* text, int64_t lo, int64_t hi, int64_t& out) {
   char* end = nullptr;
@@ -42,7 +43,12 @@ std::string ProgramUsage() {
          "  --seed N               fixed random seed\n"
          "  --record FILE          record the run into FILE instead of LastGame1.zrec\n"
          "  --replay FILE          play a recording instead of the machine's clock and input\n"
-         "  --replay-folder DIR    the replay's own program folder (empty or new), kept afterwards\n";
+         "  --replay-folder DIR    the replay's own program folder (empty or new), kept afterwards\n"
+         "  --host [PORT]          host an online game (default port 27960; 0: any free port)\n"
+         "  --join HOST[:PORT]     join an online game\n"
+         "  --players N            online: players on this machine (1 to 4, default 1)\n"
+         "  --wait-for N           online host: start the game once N machines are in\n"
+         "  --name TEXT            online: this machine's name (default: the host name)\n";
 }
 
 // A word that holds a classic switch stays one, with any dashes before it.
@@ -86,6 +92,21 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string
       if (a == "--step") out.stepMs = static_cast<int>(n);
       if (a == "--frames") out.frames = n;
       if (a == "--seed") out.seeded = true, out.seed = static_cast<uint64_t>(n);
+    } else if (a == "--host") {
+      out.hostPort = kDefaultNetPort;
+      if (i + 1 < argc && argv[i + 1][0] != '-' && ParseInt(argv[i + 1], 0, 65535, n)) out.hostPort = static_cast<int>(n), ++i;
+    } else if (a == "--join" || a == "--name") {
+      const char* v = value(a == "--join" ? "an address" : "a name");
+      if (!v) return false;
+      (a == "--join" ? out.joinAddress : out.machineName) = v;
+    } else if (a == "--players" || a == "--wait-for") {
+      const char* v = value("a number");
+      if (!v) return false;
+      if (!ParseInt(v, 1, 4, n)) {
+        error = a + " needs a number from 1 to 4, not \"" + v + "\"";
+        return false;
+      }
+      (a == "--players" ? out.localPlayers : out.waitFor) = static_cast<int>(n);
     } else if (a == "--input") {
       const char* v = value("a script file");
       if (!v) return false;
@@ -114,6 +135,14 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string
       if (!out.commandLine.empty()) out.commandLine += ' ';
       out.commandLine += a;
     }
+  }
+  if (out.hostPort >= 0 && !out.joinAddress.empty()) {
+    error = "--host and --join cannot be used together";
+    return false;
+  }
+  if (!out.replayFile.empty() && (out.hostPort >= 0 || !out.joinAddress.empty())) {
+    error = "a replay plays alone: --replay cannot be used with --host or --join";
+    return false;
   }
   if (!out.recordFile.empty() && !out.replayFile.empty()) {
     error = "--record and --replay cannot be used together";

@@ -18,6 +18,11 @@ struct ProgramOptions {
   std::string replayFile;     // --replay FILE: play a recording instead of the machine's input
   std::string replayFolder;   // --replay-folder DIR: the replay's program folder, kept afterwards
   std::string commandLine;    // everything else, joined by blanks: "testai", "notest"
+  int hostPort = -1;          // --host [PORT]: open an online session (0: any free port)
+  std::string joinAddress;    // --join HOST[:PORT]: join one
+  int localPlayers = 1;       // --players N: this machine's players in a session (1..4)
+  int waitFor = 0;            // --wait-for N: the host starts once N machines are in
+  std::string machineName;    // --name TEXT: this machine's name in a session
   bool showHelp = false;      // --help or -h: print the usage and end
   bool showVersion = false;   // --version: print the version and end
   bool unknownOption = false;  // set with the error for a --word the program does not know

@@ -3,13 +3,17 @@
 
 void SeedRandom(RandomState& r, uint64_t seed) { r.state = seed; }
 
-float Rnd(GameWindow& g) {
-  uint64_t z = (g.rng.state += 0x9E3779B97F4A7C15ull);
+static float Draw(RandomState& r) {
+  uint64_t z = (r.state += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   z ^= z >> 31;
   return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);  // 24 bits: exact in a float, < 1
 }
+
+float Rnd(GameWindow& g) { return Draw(g.rng); }
+
+float LooksRnd(GameWindow& g) { return g.rng.looksApart ? Draw(g.online.looks) : Draw(g.rng); }
 
 void Randomize(GameWindow& g) {
   if (g.rng.fixedSeed) return;

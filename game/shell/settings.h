@@ -26,6 +26,8 @@ void ListThemes(GameWindow& g);
 // gamestyle_file.cpp
 void ListGameStyles(GameWindow& g, const std::string& preferredName);
 void ReadGameStyle(GameWindow& g);
+// A GameStyle from its text (an online host's), with zarvo.ini applied; nothing is saved.
+void UseGameStyleText(GameWindow& g, const std::string& text, const std::string& name);
 
 // ini_file.cpp (ThemeFolderPath and WriteIniFile are declared in shell.h)
 void ReadIniFile(GameWindow& g);

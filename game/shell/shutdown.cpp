@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/paths.h"
 #include "game/frontend/frontend.h"
+#include "game/online/online.h"
 #include "game/shell/shell.h"
 
 // The --screenshot picture shows the last frame, so it is taken before the clear.
@@ -43,6 +44,9 @@ void ShutDown(GameWindow& g) {
     UpdateHighScores(g);
     g.front.scoresAtGameEnd = 0;
   }
+  // The host's settings were for its games only: this machine's own are saved.
+  EndOnlineGame(g, false);
+  CloseOnlineSession(g, "");
   SaveSettingsFiles(g);
   const ShellState& s = g.shell;
   // Every loop checks these flags; the exception below unwinds them directly.
@@ -50,7 +54,7 @@ void ShutDown(GameWindow& g) {
   g.shell.quitting = -1;
   g.platform->CloseAudio();
   SetDisplayMode(g, s.desktopMode.width, s.desktopMode.height, s.desktopMode.bits);
-  throw ProgramExit{0};
+  throw ProgramExit{g.online.exitCode};
 }
 
 void WriteCrashLog(GameWindow& g, int number, const std::string& description) {

@@ -2,6 +2,7 @@
 #include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
 #include "game/graphics/hud.h"
+#include "game/online/online.h"
 #include "game/players/players.h"
 #include "game/shell/shell.h"
 #include "game/world/world.h"
@@ -118,6 +119,7 @@ void RunAttractLoop(GameWindow& g) {
         (!scorePhase && s.blinkPhase && !s.exitQuestionShown) ? -1 : 0;
     UpdateTextObjects(g);
     DoFrameEvents(g, t);
+    PollOnlineLobby(g);
     if (s.abortGame || s.quitting || s.startRequested) break;
     EndFrame(t);
   }
@@ -127,13 +129,19 @@ void RunAttractLoop(GameWindow& g) {
 // asks for a game; the attract loop ends and the game runs here, so playing
 // many games does not nest loops ever deeper.
 void RunTitleAndGames(GameWindow& g) {
+  if (!OpenOnlineSession(g)) {
+    g.online.exitCode = 2;
+    ShutDown(g);
+  }
   for (;;) {
     ShowTitleScreen(g);
     if (g.shell.quitting) return;
     g.shell.abortGame = 0;
     if (g.shell.startRequested) {
       g.shell.startRequested = 0;
-      StartGame(g);
+      if (IsOnline(g)) BeginOnlineGame(g);
+      if (IsOnline(g) || !g.online.playing) StartGame(g);
+      EndOnlineGame(g);
       g.shell.abortGame = 0;
     }
   }

@@ -75,6 +75,7 @@ class HeadlessPlatform : public Platform {
   void AddEvent(const ScriptEvent& e);  // applied at its frame (or the next pass if past)
   void AddJoystick(const std::string& name, int axes, int buttons, bool pad = false);
   std::vector<JoystickChange> TakeJoystickChanges() override;
+  void MarkGameStart() override;  // the "game N" lines join the timeline, N passes from now
 
   bool foreground = true;      // the window has the focus (scripts: F focus on|off)
   bool saveRequested = false;  // tests: the next event pass asks the game to save, as a hidden browser tab does
@@ -95,6 +96,7 @@ class HeadlessPlatform : public Platform {
 
  private:
   std::vector<ScriptEvent> script;  // sorted by frame
+  std::vector<ScriptEvent> gameScript;  // "game N" lines: frames from the next online game's start
   size_t nextScript = 0;
   std::deque<int> answers;
   std::vector<KeyEvent> keyEvents;
@@ -114,5 +116,6 @@ class HeadlessPlatform : public Platform {
   std::map<int, int64_t> lengths;       // number -> length of the loaded wave in ms
   bool closeRequested = false;
   void Apply(const ScriptEvent& e);
+  void AddTo(std::vector<ScriptEvent>& timeline, const ScriptEvent& e);
   void RecordSound(const SoundRecord& r);
 };

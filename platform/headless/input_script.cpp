@@ -16,6 +16,7 @@
 //   F answer ok|cancel|retry|yes|no next message box gets this answer
 //   F close                         the window's close button
 //   F focus on|off                  the window gains / loses the focus
+//   game F ...                      any event above, F passes after an online game's first frame
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -121,6 +122,12 @@ bool HeadlessPlatform::ParseScript(const std::string& text, std::string& error) 
       scriptSlots = std::max(scriptSlots, joysticks.size());
       continue;
     }
+    // "game F ...": the event goes to the online game's timeline, added when that game starts.
+    std::vector<ScriptEvent>* target = &script;
+    if (first == "game") {
+      target = &gameScript;
+      if (!(in >> first)) return fail("game needs a pass number");
+    }
     ScriptEvent e;
     if (!ReadNumber(first, 0, kLastPass, e.frame)) {
       if (first.size() > 1 && first[0] == '-' && first[1] >= '0' && first[1] <= '9')
@@ -142,10 +149,10 @@ bool HeadlessPlatform::ParseScript(const std::string& text, std::string& error) 
       int mods = 0;
       if (!ReadMods(in, mods)) return fail("modifiers are shift, ctrl and alt");
       if (verb == "up") {
-        AddEvent({e.frame, ScriptEvent::KeyUp, key});
+        AddTo(*target, {e.frame, ScriptEvent::KeyUp, key});
       } else {
-        AddEvent({e.frame, ScriptEvent::KeyDown, key, mods});
-        if (verb != "down") AddEvent({e.frame + frames, ScriptEvent::KeyUp, key});
+        AddTo(*target, {e.frame, ScriptEvent::KeyDown, key, mods});
+        if (verb != "down") AddTo(*target, {e.frame + frames, ScriptEvent::KeyUp, key});
       }
       continue;
     }
@@ -223,7 +230,7 @@ bool HeadlessPlatform::ParseScript(const std::string& text, std::string& error) 
       return fail("unknown event");
     }
     if (!OnlyCommentLeft(in)) return fail("unexpected words after the event");
-    AddEvent(e);
+    AddTo(*target, e);
   }
   return true;
 }
@@ -239,6 +246,19 @@ bool HeadlessPlatform::LoadScript(const std::string& path, std::string& error) {
   if (ParseScript(ss.str(), error)) return true;
   error.insert(std::string("input script").size(), " " + path);  // the file, then its line
   return false;
+}
+
+void HeadlessPlatform::AddTo(std::vector<ScriptEvent>& timeline, const ScriptEvent& e) {
+  if (&timeline == &script) return AddEvent(e);
+  timeline.push_back(e);
+}
+
+void HeadlessPlatform::MarkGameStart() {
+  for (ScriptEvent e : gameScript) {
+    e.frame += passCount;
+    AddEvent(e);
+  }
+  gameScript.clear();
 }
 
 void HeadlessPlatform::AddEvent(const ScriptEvent& e) {

@@ -17,6 +17,7 @@ class ForwardingPlatform : public Platform {
   void KeepWindowOnTop() override { inner->KeepWindowOnTop(); }
   void DropWindowToBottom() override { inner->DropWindowToBottom(); }
   void SetTitle(const std::string& title) override { inner->SetTitle(title); }
+  void MarkGameStart() override { inner->MarkGameStart(); }
   void CloseAudio() override { inner->CloseAudio(); }
   void UnloadSounds() override { inner->UnloadSounds(); }
   void PlaySound(int number, int volume, int pan, bool loop) override { inner->PlaySound(number, volume, pan, loop); }

@@ -1,0 +1,162 @@
+// The lockstep frame: this machine's input goes out a few frames ahead, and a
+// frame is played once every machine's input for it has come.
+#include <algorithm>
+#include <cstdio>
+
+#include "game/online/online.h"
+#include "game/players/controls.h"
+#include "game/players/players.h"
+#include "game/shell/shell.h"
+
+namespace {
+
+constexpr int kLongestWaitMs = 10000;  // polls of 1 ms: no input for this long, though nobody left: the session ends
+
+bool KeyDown(const GameWindow& g, int code) {
+  return code > 0 && code <= 255 && (g.players.keyState[code] & 0x80) != 0;
+}
+
+// Is machine m's input needed for frame f?
+bool Needed(const OnlineState& o, int m, uint32_t f) {
+  return m < static_cast<int>(o.machines.size()) && f < o.machines[m].leaveFrame;
+}
+
+bool AllThere(const OnlineState& o, uint32_t f) {
+  // The first frames have no input: nobody could send it ahead.
+  if (f < o.startFrame + o.settings.inputDelay) return true;
+  auto it = o.inputs.find(f);
+  for (size_t m = 0; m < o.machines.size(); ++m)
+    if (Needed(o, static_cast<int>(m), f) && (it == o.inputs.end() || !it->second.have[m])) return false;
+  return true;
+}
+
+NetPacket OwnInput(GameWindow& g) {
+  OnlineState& o = g.online;
+  NetPacket p;
+  p.kind = PacketKind::Input;
+  p.machine = o.self;
+  p.frame = o.frame + o.settings.inputDelay;
+  ReadKeyboardState(g);
+  const uint8_t bitOf[6] = {kInputLeft, kInputRight, kInputThrust, kInputFire1, kInputFire2, kInputWarp};
+  for (int own = 0; own < kSessionPlayers; ++own) {
+    uint8_t bits = 0;
+    for (int k = 0; k < 6; ++k)
+      if (KeyDown(g, o.localKeys[own][k])) bits |= bitOf[k];
+    if (o.pendingToggles & (1 << own)) bits |= kInputToggle;
+    p.playerBits[own] = bits;
+  }
+  o.pendingToggles = 0;
+  if (o.role == OnlineState::Host) {
+    // The host's frame length, measured, paces every machine's game.
+    const int64_t now = g.platform->Milliseconds();
+    p.stepMs = static_cast<uint16_t>(o.lastClock < 0 ? 16 : std::clamp<int64_t>(now - o.lastClock, 1, 1000));
+    o.lastClock = now;
+  }
+  return p;
+}
+
+}  // namespace
+
+void NoteLocalToggle(GameWindow& g, int ownPlayer) {
+  if (ownPlayer >= 0 && ownPlayer < g.online.machines[g.online.self].players)
+    g.online.pendingToggles = static_cast<uint8_t>(g.online.pendingToggles | 1 << ownPlayer);
+}
+
+void ExchangeFrameInputs(GameWindow& g) {
+  OnlineState& o = g.online;
+  if (!o.playing || !IsOnline(g)) return;
+  if (o.frame == o.startFrame) g.platform->MarkGameStart();
+  NetPacket mine = OwnInput(g);
+  FrameInputs& slot = o.inputs[mine.frame];
+  slot.have[o.self] = true;
+  slot.system[o.self] = mine.system;
+  std::copy(mine.playerBits, mine.playerBits + kSessionPlayers, slot.bits[o.self]);
+  if (o.self == 0) slot.stepMs = mine.stepMs;
+  SendToAll(g, mine);
+  int waited = 0;
+  while (IsOnline(g) && !AllThere(o, o.frame)) {
+    PumpOnline(g, 1);
+    if (o.role == OnlineState::Joiner && o.hostGone && !AllThere(o, o.frame)) {
+      CloseOnlineSession(g, "the host left the session");
+      break;
+    }
+    if (++waited > kLongestWaitMs) {
+      CloseOnlineSession(g, "no input came for ten seconds at frame " + std::to_string(o.frame - o.startFrame));
+      break;
+    }
+  }
+  PumpOnline(g, 0);
+  auto it = o.inputs.find(o.frame);
+  o.stepMs = it != o.inputs.end() && it->second.have[0] && it->second.stepMs > 0 ? it->second.stepMs : 16;
+}
+
+void ApplyFrameInputs(GameWindow& g) {
+  OnlineState& o = g.online;
+  const SessionSettings& s = o.settings;
+  const FrameInputs none;
+  auto it = o.inputs.find(o.frame);
+  const FrameInputs& in = it != o.inputs.end() ? it->second : none;
+  for (int p = 0; p < kSessionPlayers; ++p) {
+    const int m = s.owner[p];
+    if (m < 0) continue;
+    Player& pl = g.players.players[p];
+    // A machine that left takes its players with it, as their function keys would.
+    if (o.frame == o.machines[m].leaveFrame) {
+      if (pl.joined) TogglePlayer(g, p);
+      continue;
+    }
+    if (!Needed(o, m, o.frame)) continue;
+    const uint8_t bits = in.bits[m][s.localIndex[p]];
+    if (bits & kInputToggle) TogglePlayer(g, p);
+    if (!pl.joined) continue;
+    if (!pl.alive) {
+      pl.thrusting = 0;
+      continue;
+    }
+    if (bits & kInputFire1) RequestFire(g, p, 0);
+    if (bits & kInputFire2) RequestFire(g, p, 1);
+    if (bits & kInputWarp) RequestWarpJump(g, p);
+    pl.turningRight = (bits & kInputRight) ? -1 : 0;
+    pl.turningLeft = (bits & kInputLeft) ? -1 : 0;
+    pl.thrusting = (bits & kInputThrust) ? -1 : 0;
+  }
+}
+
+void AfterOnlineFrame(GameWindow& g) {
+  OnlineState& o = g.online;
+  if (!o.playing) return;
+  const uint32_t played = o.frame - o.startFrame + 1;
+  if (IsOnline(g) && played % kStateHashEvery == 0) {
+    const uint64_t h = GameStateHash(g);
+    if (o.role == OnlineState::Joiner) {
+      NetPacket p;
+      p.kind = PacketKind::StateHash;
+      p.machine = o.self;
+      p.frame = o.frame;
+      p.hash = h;
+      SendToAll(g, p);
+    } else {
+      o.hashes[0][o.frame] = h;
+    }
+  }
+  if (o.role == OnlineState::Host) {
+    // Each joiner's hashes against the host's own, as they come.
+    for (size_t m = 1; m < o.machines.size(); ++m)
+      for (auto it = o.hashes[m].begin(); it != o.hashes[m].end();) {
+        auto own = o.hashes[0].find(it->first);
+        if (own == o.hashes[0].end()) break;
+        if (own->second != it->second) {
+          CloseOnlineSession(g, "the game went out of step with " + o.machines[m].name + " at frame " +
+                                    std::to_string(it->first - o.startFrame + 1));
+          return;
+        }
+        it = o.hashes[m].erase(it);
+      }
+  }
+  ++o.frame;
+  o.inputs.erase(o.inputs.begin(), o.inputs.lower_bound(o.frame));
+  if (g.options.frames > 0 && played >= static_cast<uint64_t>(g.options.frames)) {
+    std::fprintf(stderr, "zarvo_V1: ended after %u game frames (--frames)\n", played);
+    ShutDown(g);
+  }
+}

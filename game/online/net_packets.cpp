@@ -1,0 +1,214 @@
+// Packets to bytes and back; the reader checks every length and range.
+#include "game/online/net_packets.h"
+
+#include <cstring>
+
+namespace {
+
+struct Out {
+  std::vector<uint8_t> b;
+  void U8(uint8_t v) { b.push_back(v); }
+  void U16(uint16_t v) { for (int i = 0; i < 2; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+  void U32(uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+  void U64(uint64_t v) { for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+  void F32(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    U32(u);
+  }
+  void Text(const std::string& s) {
+    U32(static_cast<uint32_t>(s.size()));
+    b.insert(b.end(), s.begin(), s.end());
+  }
+};
+
+struct In {
+  const uint8_t* p;
+  size_t left;
+  std::string& error;
+  bool Fail(const char* field, const char* what) {
+    if (error.empty()) error = std::string(field) + ": " + what;
+    return false;
+  }
+  bool Take(size_t n, const char* field) {
+    if (left < n) return Fail(field, "the packet ends early");
+    return true;
+  }
+  bool U8(uint8_t& v, const char* field) {
+    if (!Take(1, field)) return false;
+    v = *p++, --left;
+    return true;
+  }
+  template <typename T>
+  bool Uint(T& v, const char* field) {
+    if (!Take(sizeof(T), field)) return false;
+    uint64_t x = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) x |= static_cast<uint64_t>(p[i]) << (8 * i);
+    v = static_cast<T>(x);
+    p += sizeof(T), left -= sizeof(T);
+    return true;
+  }
+  bool F32(float& v, const char* field) {
+    uint32_t u;
+    if (!Uint(u, field)) return false;
+    std::memcpy(&v, &u, 4);
+    if (!(v == v) || v > 1e6f || v < -1e6f) return Fail(field, "not a sane number");
+    return true;
+  }
+  bool Text(std::string& s, size_t most, const char* field) {
+    uint32_t n;
+    if (!Uint(n, field)) return false;
+    if (n > most) return Fail(field, "too long");
+    if (!Take(n, field)) return false;
+    s.assign(reinterpret_cast<const char*>(p), n);
+    p += n, left -= n;
+    return true;
+  }
+};
+
+bool MachineInRange(uint8_t m, In& in, const char* field) {
+  return m < kMostMachines || in.Fail(field, "no such machine");
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePacket(const NetPacket& p) {
+  Out o;
+  o.U8('Z'), o.U8('N'), o.U8(kNetProtocolVersion), o.U8(static_cast<uint8_t>(p.kind));
+  switch (p.kind) {
+    case PacketKind::Hello:
+      o.Text(p.build), o.Text(p.machineName), o.U8(p.players);
+      o.U32(static_cast<uint32_t>(p.dataFiles.size()));
+      for (const auto& [path, hash] : p.dataFiles) o.Text(path), o.Text(hash);
+      break;
+    case PacketKind::Welcome: o.U8(p.machine); break;
+    case PacketKind::Refuse:
+    case PacketKind::Stop: o.Text(p.reason); break;
+    case PacketKind::Lobby:
+      o.U8(static_cast<uint8_t>(p.machines.size()));
+      for (const LobbyMachine& m : p.machines) o.Text(m.name), o.U8(m.players);
+      break;
+    case PacketKind::Start: {
+      const SessionSettings& s = p.settings;
+      o.U32(p.frame), o.U64(s.seed), o.U32(static_cast<uint32_t>(s.canvasWidth)), o.U32(static_cast<uint32_t>(s.canvasHeight));
+      o.U32(static_cast<uint32_t>(s.canvasBits)), o.U8(s.inputDelay), o.Text(s.styleName), o.Text(s.styleText);
+      o.F32(s.iniGameScale), o.F32(s.iniTimeScale);
+      o.U16(static_cast<uint16_t>(s.iniMuteAll)), o.U16(static_cast<uint16_t>(s.iniNoShake));
+      o.U16(static_cast<uint16_t>(s.iniNoSlomo)), o.U32(static_cast<uint32_t>(s.starCount));
+      for (int i = 0; i < kSessionPlayers; ++i) o.U8(static_cast<uint8_t>(s.owner[i])), o.U8(static_cast<uint8_t>(s.localIndex[i]));
+      for (int i = 0; i < kSessionPlayers; ++i) o.U32(static_cast<uint32_t>(s.colour[i])), o.U16(static_cast<uint16_t>(s.team[i]));
+      o.U16(static_cast<uint16_t>(s.trackIndex));
+      break;
+    }
+    case PacketKind::Input:
+      o.U8(p.machine), o.U32(p.frame), o.U16(p.stepMs), o.U8(p.system);
+      for (uint8_t bits : p.playerBits) o.U8(bits);
+      break;
+    case PacketKind::StateHash: o.U8(p.machine), o.U32(p.frame), o.U64(p.hash); break;
+    case PacketKind::Leave: o.U8(p.machine), o.U32(p.frame); break;
+  }
+  return o.b;
+}
+
+bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string& error) {
+  error.clear();
+  out = NetPacket{};
+  In in{data, size, error};
+  if (size > kMostPacketBytes) return in.Fail("packet", "too large");
+  uint8_t z, n, version, kind;
+  if (!in.U8(z, "mark") || !in.U8(n, "mark")) return false;
+  if (z != 'Z' || n != 'N') return in.Fail("mark", "not a zarvo packet");
+  if (!in.U8(version, "version")) return false;
+  if (version != kNetProtocolVersion)
+    return in.Fail("version", ("protocol " + std::to_string(version) + ", this game speaks " +
+                               std::to_string(kNetProtocolVersion)).c_str());
+  if (!in.U8(kind, "kind")) return false;
+  if (kind < static_cast<uint8_t>(PacketKind::Hello) || kind > static_cast<uint8_t>(PacketKind::Stop))
+    return in.Fail("kind", "unknown");
+  out.kind = static_cast<PacketKind>(kind);
+  bool ok = true;
+  switch (out.kind) {
+    case PacketKind::Hello: {
+      uint32_t count = 0;
+      ok = in.Text(out.build, kMostNameBytes * 2, "build") && in.Text(out.machineName, kMostNameBytes, "machine name") &&
+           in.U8(out.players, "players") && in.Uint(count, "data file count");
+      if (ok && (out.players < 1 || out.players > kSessionPlayers)) ok = in.Fail("players", "not 1 to 4");
+      if (ok && count > kMostDataFiles) ok = in.Fail("data file count", "too many");
+      for (uint32_t i = 0; ok && i < count; ++i) {
+        std::pair<std::string, std::string> f;
+        ok = in.Text(f.first, kMostPathBytes, "data file path") && in.Text(f.second, 32, "data file hash");
+        if (ok) out.dataFiles.push_back(std::move(f));
+      }
+      break;
+    }
+    case PacketKind::Welcome:
+      ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine");
+      break;
+    case PacketKind::Refuse:
+    case PacketKind::Stop: ok = in.Text(out.reason, kMostTextBytes, "reason"); break;
+    case PacketKind::Lobby: {
+      uint8_t count = 0;
+      ok = in.U8(count, "machine count");
+      if (ok && count > kMostMachines) ok = in.Fail("machine count", "more than four");
+      for (uint8_t i = 0; ok && i < count; ++i) {
+        LobbyMachine m;
+        ok = in.Text(m.name, kMostNameBytes, "machine name") && in.U8(m.players, "players");
+        if (ok && (m.players < 1 || m.players > kSessionPlayers)) ok = in.Fail("players", "not 1 to 4");
+        out.machines.push_back(m);
+      }
+      break;
+    }
+    case PacketKind::Start: {
+      SessionSettings& s = out.settings;
+      uint32_t w = 0, h = 0, bits = 0, stars = 0;
+      uint16_t mute = 0, shake = 0, slomo = 0;
+      ok = in.Uint(out.frame, "first frame") && in.Uint(s.seed, "seed") && in.Uint(w, "canvas width") && in.Uint(h, "canvas height") &&
+           in.Uint(bits, "canvas bits") && in.U8(s.inputDelay, "input delay") &&
+           in.Text(s.styleName, kMostPathBytes, "GameStyle name") && in.Text(s.styleText, kMostTextBytes, "GameStyle") &&
+           in.F32(s.iniGameScale, "game scale") && in.F32(s.iniTimeScale, "time scale") && in.Uint(mute, "mute all") &&
+           in.Uint(shake, "no screen shake") && in.Uint(slomo, "no slow motion") && in.Uint(stars, "star count");
+      if (ok && (w < 320 || w > 16384 || h < 200 || h > 16384)) ok = in.Fail("canvas size", "out of range");
+      if (ok && bits != 32 && bits != 24 && bits != 16) ok = in.Fail("canvas bits", "not 16, 24 or 32");
+      if (ok && (s.inputDelay < 1 || s.inputDelay > 60)) ok = in.Fail("input delay", "not 1 to 60 frames");
+      if (ok && stars > 100000) ok = in.Fail("star count", "more than 100000");
+      s.canvasWidth = static_cast<int32_t>(w), s.canvasHeight = static_cast<int32_t>(h);
+      s.canvasBits = static_cast<int32_t>(bits), s.starCount = static_cast<int32_t>(stars);
+      s.iniMuteAll = static_cast<int16_t>(mute), s.iniNoShake = static_cast<int16_t>(shake);
+      s.iniNoSlomo = static_cast<int16_t>(slomo);
+      for (int i = 0; ok && i < kSessionPlayers; ++i) {
+        uint8_t owner = 0, local = 0;
+        ok = in.U8(owner, "player owner") && in.U8(local, "player number");
+        s.owner[i] = static_cast<int8_t>(owner), s.localIndex[i] = static_cast<int8_t>(local);
+        if (ok && (s.owner[i] < -1 || s.owner[i] >= kMostMachines)) ok = in.Fail("player owner", "no such machine");
+        if (ok && (s.localIndex[i] < -1 || s.localIndex[i] >= kSessionPlayers))
+          ok = in.Fail("player number", "not 1 to 4");
+      }
+      for (int i = 0; ok && i < kSessionPlayers; ++i) {
+        uint32_t colour = 0;
+        uint16_t team = 0;
+        ok = in.Uint(colour, "player colour") && in.Uint(team, "player team");
+        s.colour[i] = static_cast<int32_t>(colour & 0xFFFFFF), s.team[i] = static_cast<int16_t>(team);
+      }
+      uint16_t track = 0;
+      if (ok) ok = in.Uint(track, "track");
+      s.trackIndex = static_cast<int16_t>(track);
+      if (ok && s.trackIndex < 0) ok = in.Fail("track", "out of range");
+      break;
+    }
+    case PacketKind::Input:
+      ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine") &&
+           in.Uint(out.frame, "frame") && in.Uint(out.stepMs, "step") && in.U8(out.system, "system input");
+      for (int i = 0; ok && i < kSessionPlayers; ++i) ok = in.U8(out.playerBits[i], "player input");
+      if (ok && out.stepMs > 1000) ok = in.Fail("step", "longer than a second");
+      break;
+    case PacketKind::StateHash:
+      ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine") &&
+           in.Uint(out.frame, "frame") && in.Uint(out.hash, "hash");
+      break;
+    case PacketKind::Leave:
+      ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine") && in.Uint(out.frame, "frame");
+      break;
+  }
+  if (ok && in.left != 0) ok = in.Fail("packet", "bytes past its end");
+  return ok;
+}

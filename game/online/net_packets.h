@@ -1,0 +1,90 @@
+// What machines in an online session say to each other, and its byte form.
+// Every packet starts "ZN", the protocol version and the kind; numbers are
+// little-endian, texts a 32-bit length and their bytes. Packets come from the
+// network, so the decoder trusts nothing: sizes, counts and ranges are checked.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+constexpr uint8_t kNetProtocolVersion = 1;
+constexpr size_t kMostPacketBytes = 1 << 20;
+constexpr size_t kMostNameBytes = 64;           // a machine name
+constexpr size_t kMostTextBytes = 256 * 1024;   // a GameStyle file, a reason
+constexpr size_t kMostDataFiles = 8192;
+constexpr size_t kMostPathBytes = 1024;
+constexpr int kMostMachines = 4;
+constexpr int kSessionPlayers = 4;
+
+enum class PacketKind : uint8_t {
+  Hello = 1,   // joiner -> host: who it is and what it has
+  Welcome,     // host -> joiner: its machine number
+  Refuse,      // host -> joiner: not taken, and why
+  Lobby,       // host -> all: the machines in the session
+  Start,       // host -> all: a game starts with these settings
+  Input,       // any -> all (through the host): one machine's input for one frame
+  StateHash,   // any -> host: the game state's hash after a frame
+  Leave,       // host -> all: a machine's players leave at a frame
+  Stop,        // host -> all: the session ends, and why
+};
+
+// Bits of a player's input for one frame.
+enum : uint8_t {
+  kInputLeft = 1, kInputRight = 2, kInputThrust = 4, kInputFire1 = 8, kInputFire2 = 16, kInputWarp = 32,
+  kInputToggle = 64,  // the player's function key: join or leave
+};
+// Bits of a machine's system input for one frame.
+enum : uint8_t {
+  kSystemPause = 1,  // kept for pausing every machine; nothing sends it yet
+  kSystemEndGame = 2,  // the host ends the game
+};
+
+struct LobbyMachine {
+  std::string name;
+  uint8_t players = 1;
+};
+
+// The host's settings for a game: every machine plays with these.
+struct SessionSettings {
+  uint64_t seed = 0;
+  int32_t canvasWidth = 0, canvasHeight = 0, canvasBits = 32;
+  uint8_t inputDelay = 4;        // frames an input is sent ahead
+  std::string styleName;         // the GameStyle file's name and content
+  std::string styleText;
+  float iniGameScale = 1, iniTimeScale = 1;  // zarvo.ini lines 3..8
+  int16_t iniMuteAll = 0, iniNoShake = 0, iniNoSlomo = 0;
+  int32_t starCount = 0;
+  int8_t owner[kSessionPlayers] = {-1, -1, -1, -1};       // machine of each player, -1 none
+  int8_t localIndex[kSessionPlayers] = {-1, -1, -1, -1};  // the owner's own number for it
+  int32_t colour[kSessionPlayers] = {};  // the host's colours and teams of the players
+  int16_t team[kSessionPlayers] = {};
+  int16_t trackIndex = 0;  // a race's track: the host's last choice
+};
+
+struct NetPacket {
+  PacketKind kind = PacketKind::Hello;
+  // Hello
+  std::string build, machineName;
+  uint8_t players = 1;
+  std::vector<std::pair<std::string, std::string>> dataFiles;  // path, hash
+  // Welcome, Input, StateHash, Leave: the machine meant
+  uint8_t machine = 0;
+  // Refuse, Stop
+  std::string reason;
+  // Lobby
+  std::vector<LobbyMachine> machines;
+  // Start
+  SessionSettings settings;
+  // Input, StateHash, Leave; Start: the game's first frame
+  uint32_t frame = 0;
+  uint16_t stepMs = 0;   // Input from the host: the game ms of this frame
+  uint8_t system = 0;    // kSystem bits
+  uint8_t playerBits[kSessionPlayers] = {};  // kInput bits of each player
+  uint64_t hash = 0;     // StateHash
+};
+
+// net_packets.cpp
+std::vector<uint8_t> EncodePacket(const NetPacket& p);
+// False with a reason naming the field when the bytes are not a whole, sane packet.
+bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string& error);

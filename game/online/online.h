@@ -1,0 +1,39 @@
+// Online play: procedures of a session, grouped by the file that defines them.
+// Every machine runs the same game from the same inputs (delay-based lockstep):
+// each sends its players' input a few frames ahead, and a frame is played once
+// every machine's input for it is there.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "game/shell/game_window.h"
+
+// session_open.cpp
+// Opens the session the command line asks for (--host or --join); false after saying why not.
+bool OpenOnlineSession(GameWindow& g);
+void CloseOnlineSession(GameWindow& g, const std::string& message);  // says why, to all and locally
+bool IsOnline(const GameWindow& g);
+// "" when a joiner's data files match the host's (Configs folders left out); else what differs.
+std::string CompareDataFiles(const std::vector<std::pair<std::string, std::string>>& host,
+                             const std::vector<std::pair<std::string, std::string>>& joiner);
+std::vector<std::pair<std::string, std::string>> SessionDataFiles(const std::string& programFolder);
+
+// session_receive.cpp
+// Takes what the network brought, waiting up to waitMs for the first event.
+void PumpOnline(GameWindow& g, int waitMs);
+void SendToAll(GameWindow& g, const NetPacket& p);  // host: to every joiner; joiner: to the host
+
+// session_lobby.cpp
+void PollOnlineLobby(GameWindow& g);   // on the title: joins, the lobby, a start
+void BeginOnlineGame(GameWindow& g);   // the host's settings in force; the host sends them first
+void UseSessionPlayers(GameWindow& g);  // after the control set is read at a game start
+// This machine's own settings back; with reload, its own rules and shapes as well.
+void EndOnlineGame(GameWindow& g, bool reload = true);
+std::string LobbyText(const GameWindow& g);  // who is in, for the title screen
+
+// lockstep.cpp
+void ExchangeFrameInputs(GameWindow& g);  // sends this machine's input ahead, waits for this frame's
+void ApplyFrameInputs(GameWindow& g);     // every player's input of this frame
+void AfterOnlineFrame(GameWindow& g);     // state hash, --frames
+void NoteLocalToggle(GameWindow& g, int ownPlayer);  // a function key of this machine
+uint64_t GameStateHash(const GameWindow& g);          // state_hash.cpp

@@ -1,0 +1,63 @@
+// An online session: the network, the machines in it and the inputs of the
+// game being played. Reset when a session opens; the frame tables at each game start.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/online/net_packets.h"
+#include "game/shell/random.h"
+#include "game/shell/settings_state.h"
+#include "platform/net/net_transport.h"
+
+constexpr uint32_t kNoFrame = UINT32_MAX;
+constexpr int kStateHashEvery = 60;  // game frames between state hashes
+
+struct OnlineMachine {
+  std::string name;
+  uint8_t players = 1;
+  int peer = -1;                 // the host's peer number for it (-1: the host itself)
+  bool present = false;
+  uint32_t leaveFrame = kNoFrame;  // its players leave at this game frame
+  uint32_t lastInputFrame = 0;     // host: the newest frame of its input that came
+  bool sentInput = false;
+};
+
+struct FrameInputs {
+  bool have[kMostMachines] = {};
+  uint8_t system[kMostMachines] = {};
+  uint8_t bits[kMostMachines][kSessionPlayers] = {};
+  uint16_t stepMs = 0;  // the host's
+};
+
+struct OnlineState {
+  enum Role { Offline, Host, Joiner } role = Offline;
+  std::unique_ptr<NetTransport> net;
+  uint8_t self = 0;                     // this machine's number; the host is 0
+  bool welcomed = false;                // joiner: the host took it
+  bool hostGone = false;
+  std::vector<OnlineMachine> machines;  // by machine number
+  SessionSettings settings;             // the game's, from the host
+  bool startReceived = false;           // joiner: a Start came and waits for the title to end
+  bool playing = false;                 // a game of the session is running
+  uint32_t frame = 0;                   // the game frame being played
+  uint32_t startFrame = 0;              // the first frame of this game
+  uint32_t lastFrame = 0;               // host: the last frame played, so a new game starts past it
+  std::map<uint32_t, FrameInputs> inputs;
+  std::map<uint32_t, uint64_t> hashes[kMostMachines];  // host: state hashes by frame
+  uint16_t stepMs = 16;                 // the game ms of the frame being played
+  int64_t lastClock = -1;               // host: the clock at the last frame, for its step
+  uint8_t pendingToggles = 0;           // this machine's function keys since its last input (own numbers)
+  int16_t localKeys[kSessionPlayers][6] = {};  // left, right, thrust, fire 1, fire 2, warp of own player i
+  // This machine's own settings, put back when a game of the session ends.
+  IniSettings ownIni;
+  std::string ownStyleName;
+  int32_t ownWidth = 0, ownHeight = 0, ownBits = 0;
+  RandomState looks;                    // draws that are only looks while online
+  bool autoStarted = false;             // host: --wait-for has started its game
+  std::string message;                  // why the session ended, when it did
+  int exitCode = 0;                     // the program's exit status after a session that failed
+};

@@ -1,0 +1,112 @@
+// Opening and closing a session, and the data check a joiner passes.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "game/online/online.h"
+#include "game/shell/recording_session.h"
+#include "game/shell/shell.h"
+
+bool IsOnline(const GameWindow& g) { return g.online.role != OnlineState::Offline; }
+
+// Each machine keeps its own control sets and GameStyles: a Configs folder
+// (the program's or a theme's) is not compared.
+static bool InConfigs(const std::string& path) {
+  return path.rfind("Configs/", 0) == 0 || path.find("/Configs/") != std::string::npos;
+}
+
+std::vector<std::pair<std::string, std::string>> SessionDataFiles(const std::string& programFolder) {
+  std::string folderHash;
+  std::vector<std::pair<std::string, std::string>> files = DataFileHashes(programFolder, folderHash);
+  files.erase(std::remove_if(files.begin(), files.end(), [](const auto& f) { return InConfigs(f.first); }),
+              files.end());
+  return files;
+}
+
+std::string CompareDataFiles(const std::vector<std::pair<std::string, std::string>>& host,
+                             const std::vector<std::pair<std::string, std::string>>& joiner) {
+  std::map<std::string, std::string> theirs(joiner.begin(), joiner.end());
+  std::string out;
+  int told = 0;
+  auto say = [&](const std::string& line) {
+    if (++told <= 5) out += (out.empty() ? "" : "\n") + line;
+  };
+  for (const auto& [path, hash] : host) {
+    if (InConfigs(path)) continue;
+    auto it = theirs.find(path);
+    if (it == theirs.end())
+      say("the joiner lacks " + path);
+    else if (it->second != hash)
+      say("the host has " + path + " changed");
+    if (it != theirs.end()) theirs.erase(it);
+  }
+  for (const auto& [path, hash] : theirs)
+    if (!InConfigs(path)) say("the joiner has " + path + " and the host does not");
+  if (told > 5) out += "\n(" + std::to_string(told - 5) + " more)";
+  return out;
+}
+
+static std::string MachineName(const GameWindow& g) {
+  if (!g.options.machineName.empty()) return g.options.machineName.substr(0, kMostNameBytes);
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0 || !name[0]) return "zarvo";
+  return std::string(name).substr(0, kMostNameBytes);
+}
+
+bool OpenOnlineSession(GameWindow& g) {
+  OnlineState& o = g.online;
+  const ProgramOptions& opt = g.options;
+  if (opt.hostPort < 0 && opt.joinAddress.empty()) return true;
+  o = OnlineState{};
+  o.net = CreateNetTransport();
+  std::string error;
+  OnlineMachine me;
+  me.name = MachineName(g);
+  me.players = static_cast<uint8_t>(opt.localPlayers);
+  me.present = true;
+  if (opt.hostPort >= 0) {
+    if (!o.net->Host(opt.hostPort, error)) {
+      std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
+      o = OnlineState{};
+      return false;
+    }
+    o.role = OnlineState::Host;
+    o.machines.push_back(me);
+    // Tests start hosts on port 0 and read the port the system gave from here.
+    std::fprintf(stderr, "zarvo_V1: hosting on port %d\n", o.net->BoundPort());
+    return true;
+  }
+  std::string host;
+  int port = 0;
+  if (!SplitHostPort(opt.joinAddress, host, port)) {
+    std::fprintf(stderr, "zarvo_V1: \"%s\" is no address to join (HOST or HOST:PORT)\n", opt.joinAddress.c_str());
+    o = OnlineState{};
+    return false;
+  }
+  if (!o.net->Connect(host, port, error)) {
+    std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
+    o = OnlineState{};
+    return false;
+  }
+  o.role = OnlineState::Joiner;
+  o.machines.push_back(me);  // replaced by the host's list once it answers
+  return true;
+}
+
+void CloseOnlineSession(GameWindow& g, const std::string& message) {
+  OnlineState& o = g.online;
+  if (!IsOnline(g)) return;
+  if (o.role == OnlineState::Host && !message.empty()) {
+    NetPacket stop;
+    stop.kind = PacketKind::Stop;
+    stop.reason = message;
+    SendToAll(g, stop);
+  }
+  if (o.net) o.net->Close();
+  if (!message.empty()) std::fprintf(stderr, "zarvo_V1: %s\n", message.c_str());
+  o.role = OnlineState::Offline;
+  o.message = message;
+  g.rng.looksApart = false;
+}

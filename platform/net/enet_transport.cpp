@@ -1,0 +1,154 @@
+// The ENet backend of the network: one channel, every packet reliable and in order.
+#include <enet/enet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+
+#include <cstring>
+
+#include "platform/net/net_transport.h"
+
+namespace {
+
+constexpr int kSilentMs = 3000;         // a peer silent this long is gone
+constexpr int kConnectMs = 10000;       // a host still starting up may take this long to answer
+constexpr size_t kLargestPacket = 1 << 20;
+
+class EnetTransport final : public NetTransport {
+ public:
+  ~EnetTransport() override { Close(); }
+
+  bool Host(int port, std::string& error) override {
+    if (!Init(error)) return false;
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = static_cast<enet_uint16>(port);
+    host_ = enet_host_create(&address, kMaxNetPeers, 1, 0, 0);
+    if (!host_) {
+      error = "cannot open port " + std::to_string(port) + " for the game (is it in use?)";
+      return false;
+    }
+    host_->maximumPacketSize = kLargestPacket;
+    return true;
+  }
+
+  int BoundPort() override {
+    if (!host_) return 0;
+    // ENet keeps the port it was asked for; a port of 0 is read back from the socket.
+    ENetAddress a{};
+    if (enet_socket_get_address(host_->socket, &a) == 0) return a.port;
+    return host_->address.port;
+  }
+
+  bool Connect(const std::string& name, int port, std::string& error) override {
+    if (!Init(error)) return false;
+    host_ = enet_host_create(nullptr, 1, 1, 0, 0);
+    if (!host_) {
+      error = "cannot open a network socket";
+      return false;
+    }
+    host_->maximumPacketSize = kLargestPacket;
+    ENetAddress address{};
+    if (enet_address_set_host(&address, name.c_str()) != 0) {
+      error = "cannot find the address " + name;
+      return false;
+    }
+    address.port = static_cast<enet_uint16>(port);
+    ENetPeer* peer = enet_host_connect(host_, &address, 1, 0);
+    if (!peer) {
+      error = "cannot connect to " + name;
+      return false;
+    }
+    Watch(peer, kConnectMs);
+    return true;
+  }
+
+  void Send(int peer, const std::vector<uint8_t>& packet) override {
+    ENetPeer* p = PeerOf(peer);
+    if (!p) return;
+    ENetPacket* packetOut = enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(p, 0, packetOut) != 0) enet_packet_destroy(packetOut);
+    enet_host_flush(host_);
+  }
+
+  NetEvent Poll(int waitMs) override {
+    NetEvent out;
+    if (!host_) return out;
+    ENetEvent e;
+    if (enet_host_service(host_, &e, static_cast<enet_uint32>(waitMs < 0 ? 0 : waitMs)) <= 0) return out;
+    out.peer = e.peer ? static_cast<int>(e.peer - host_->peers) : -1;
+    if (e.type == ENET_EVENT_TYPE_CONNECT) {
+      Watch(e.peer);
+      out.kind = NetEvent::Connected;
+    } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+      out.kind = NetEvent::Received;
+      out.data.assign(e.packet->data, e.packet->data + e.packet->dataLength);
+      enet_packet_destroy(e.packet);
+    } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+      out.kind = NetEvent::Disconnected;
+    }
+    return out;
+  }
+
+  void Drop(int peer) override {
+    if (ENetPeer* p = PeerOf(peer)) enet_peer_disconnect_later(p, 0);
+  }
+
+  int RoundTripMs(int peer) override {
+    ENetPeer* p = PeerOf(peer);
+    return p ? static_cast<int>(p->roundTripTime) : 0;
+  }
+
+  void Close() override {
+    if (!host_) return;
+    // Goodbyes go after what is queued; a short wait lets them leave.
+    for (size_t i = 0; i < host_->peerCount; ++i)
+      if (host_->peers[i].state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_later(&host_->peers[i], 0);
+    enet_host_flush(host_);
+    ENetEvent e;
+    for (int i = 0; i < 20 && enet_host_service(host_, &e, 10) >= 0; ++i)
+      if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+    enet_host_destroy(host_);
+    host_ = nullptr;
+  }
+
+ private:
+  static bool Init(std::string& error) {
+    static const bool ok = enet_initialize() == 0;
+    if (!ok) error = "the network library did not start";
+    return ok;
+  }
+  // Lockstep input is small and steady: the throttle that shrinks the send
+  // window as round trips vary would only stall every machine, so it stays open.
+  static void Watch(ENetPeer* p, int silentMs = kSilentMs) {
+    enet_peer_timeout(p, 0, static_cast<enet_uint32>(silentMs), static_cast<enet_uint32>(silentMs));
+    // (Told to the other side: only once connected, or the handshake breaks.)
+    if (p->state == ENET_PEER_STATE_CONNECTED)
+      enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+  }
+  ENetPeer* PeerOf(int peer) {
+    if (!host_ || peer < 0 || static_cast<size_t>(peer) >= host_->peerCount) return nullptr;
+    return &host_->peers[peer];
+  }
+  ENetHost* host_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<NetTransport> CreateNetTransport() { return std::make_unique<EnetTransport>(); }
+
+std::vector<std::string> LocalAddresses() {
+  std::vector<std::string> out;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) == 0) {
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+      if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+      char text[INET_ADDRSTRLEN] = {};
+      inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+      out.push_back(text);
+    }
+    freeifaddrs(list);
+  }
+  if (out.empty()) out.push_back("127.0.0.1");
+  return out;
+}

@@ -1,0 +1,96 @@
+#!/bin/bash
+# Headless online sessions on loopback: a host and joiners, each in its own
+# program folder with its own star count, play a scripted game and must end
+# with the same picture; the host compares state hashes every 60 frames and
+# ends the session on a mismatch. A joiner with a changed data file is refused.
+# Usage: online_session_test.sh GAME_EXE DATA_FOLDER
+set -u
+exe=$1
+data=$2
+work=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# folder NAME STYLE STARS: a copy of the data with its own zarvo.ini lines 2 and 8.
+folder() {
+  cp -r "$data" "$work/$1"
+  printf ' 1920 \r\n 1080 \r\n 32 \r\n1920 * 1080 * 32\r\n' > "$work/$1/resolution.txt"
+  sed -i "2s/.*/$2\r/; 8s/.*/ $3 \r/" "$work/$1/zarvo.ini"
+}
+
+# The host prints the port the system gave it; the joiners wait for it.
+host_port() {
+  for _ in $(seq 600); do
+    port=$(grep -o 'hosting on port [0-9]*' "$1" | awk '{print $4}')
+    [ -n "$port" ] && { echo "$port"; return; }
+    sleep 0.05
+  done
+}
+
+# session NAME MACHINES HOST_STYLE FRAMES: each machine fires and turns, the
+# host's player leaves and comes back by its function key.
+session() {
+  local name=$1 n=$2 style=$3 frames=$4
+  local dir="$work/$name"
+  mkdir -p "$dir"
+  for m in $(seq 0 $((n - 1))); do
+    folder "$name/m$m" "$( [ "$m" = 0 ] && echo "$style" || echo Arena.cfg )" $((100 + 70 * m))
+    cat > "$dir/in$m.txt" <<SCRIPT
+game $((10 + m)) hold UP $((100 + 20 * m))
+game $((40 + m)) hold LEFT 30
+game 60 hold SLASH 2000
+game $((200 + 7 * m)) hold RIGHT 45
+game 2500 hold X 200
+SCRIPT
+  done
+  echo "game 300 press F1" >> "$dir/in0.txt"
+  echo "game 700 press F1" >> "$dir/in0.txt"
+  local start=$SECONDS
+  pids=()
+  "$exe" --headless --data "$dir/m0" --host 0 --wait-for "$n" --name M0 --frames "$frames" \
+    --input "$dir/in0.txt" --screenshot "$dir/m0.png" notest 2>"$dir/m0.err" &
+  pids+=($!)
+  local port
+  port=$(host_port "$dir/m0.err")
+  [ -n "$port" ] || fail "$name: the host did not say its port: $(cat "$dir/m0.err")"
+  for m in $(seq 1 $((n - 1))); do
+    "$exe" --headless --data "$dir/m$m" --join "127.0.0.1:$port" --name "M$m" --frames "$frames" \
+      --input "$dir/in$m.txt" --screenshot "$dir/m$m.png" notest 2>"$dir/m$m.err" &
+    pids+=($!)
+  done
+  for m in $(seq 0 $((n - 1))); do
+    wait "${pids[$m]}" || fail "$name: machine $m ended with status $?: $(grep -v '^\[message box\]' "$dir/m$m.err")"
+  done
+  pids=()
+  for m in $(seq 0 $((n - 1))); do
+    grep -q "ended after $frames game frames" "$dir/m$m.err" ||
+      fail "$name: machine $m did not play $frames frames: $(grep zarvo_V1 "$dir/m$m.err")"
+    cmp -s "$dir/m0.png" "$dir/m$m.png" || fail "$name: machine $m ended with another picture"
+  done
+  echo "$name: $n machines, $frames frames, $((SECONDS - start)) s"
+}
+
+session standard2 2 Timed3Min.cfg 10000
+session race3 3 Rally.cfg 10000
+session gravity4 4 HeavyGravity.cfg 3000
+
+# A joiner whose data differs is refused, and both sides say what differs.
+dir="$work/refused"
+mkdir -p "$dir"
+folder refused/h Arena.cfg 100
+folder refused/j Arena.cfg 100
+changed=$(cd "$dir/j" && ls Junk | head -1)
+echo "# changed" >> "$dir/j/Junk/$changed"
+"$exe" --headless --data "$dir/h" --host 0 --name H --frames 100 notest 2>"$dir/h.err" &
+pids=($!)
+port=$(host_port "$dir/h.err")
+"$exe" --headless --data "$dir/j" --join "127.0.0.1:$port" --name J notest 2>"$dir/j.err"
+status=$?
+kill "${pids[0]}" 2>/dev/null
+wait "${pids[0]}" 2>/dev/null
+pids=()
+[ "$status" = 2 ] || fail "the refused joiner ended with status $status: $(cat "$dir/j.err")"
+grep -q "the host has Junk/$changed changed" "$dir/j.err" || fail "the joiner did not say what differs: $(cat "$dir/j.err")"
+grep -q "J was refused: the host has Junk/$changed changed" "$dir/h.err" || fail "the host did not say what differs: $(cat "$dir/h.err")"
+echo "refused: ok"

@@ -1,0 +1,195 @@
+// Online play: the packet format, the data check, addresses and the options.
+#include <gtest/gtest.h>
+
+#include "game/online/net_packets.h"
+#include "game/online/online.h"
+#include "game/shell/options.h"
+#include "platform/net/net_transport.h"
+
+namespace {
+
+NetPacket FullStart() {
+  NetPacket p;
+  p.kind = PacketKind::Start;
+  p.frame = 4321;
+  SessionSettings& s = p.settings;
+  s.seed = 0x0123456789ABCDEFull;
+  s.canvasWidth = 1280, s.canvasHeight = 1024, s.canvasBits = 32, s.inputDelay = 5;
+  s.styleName = "Rally.cfg", s.styleText = "Rally\r\n 1 \r\n";
+  s.iniGameScale = 1.5f, s.iniTimeScale = 0.75f, s.iniMuteAll = -1, s.iniNoShake = 0, s.iniNoSlomo = -1;
+  s.starCount = 250;
+  s.owner[0] = 0, s.owner[1] = 1, s.localIndex[0] = 0, s.localIndex[1] = 0;
+  s.colour[2] = 0x123456, s.team[3] = 2, s.trackIndex = 3;
+  return p;
+}
+
+// Every kind of packet, written and read back, comes out as it went in.
+TEST(NetPackets, EveryKindReadsBackAsWritten) {
+  std::vector<NetPacket> packets;
+  NetPacket hello;
+  hello.kind = PacketKind::Hello, hello.build = "zarvo_V1-abc", hello.machineName = "den", hello.players = 2;
+  hello.dataFiles = {{"Junk/a.Junk", "0badf00d"}, {"MOTD.txt", "12345678"}};
+  packets.push_back(hello);
+  NetPacket lobby;
+  lobby.kind = PacketKind::Lobby, lobby.machines = {{"den", 2}, {"attic", 1}};
+  packets.push_back(lobby);
+  packets.push_back(FullStart());
+  NetPacket input;
+  input.kind = PacketKind::Input, input.machine = 2, input.frame = 99, input.stepMs = 17;
+  input.system = kSystemPause, input.playerBits[1] = kInputFire1 | kInputToggle;
+  packets.push_back(input);
+  NetPacket hash;
+  hash.kind = PacketKind::StateHash, hash.machine = 3, hash.frame = 120, hash.hash = ~0ull;
+  packets.push_back(hash);
+  NetPacket stop;
+  stop.kind = PacketKind::Stop, stop.reason = "the host ended the session";
+  packets.push_back(stop);
+  for (const NetPacket& p : packets) {
+    const std::vector<uint8_t> bytes = EncodePacket(p);
+    NetPacket back;
+    std::string error;
+    ASSERT_TRUE(DecodePacket(bytes.data(), bytes.size(), back, error)) << error;
+    EXPECT_EQ(EncodePacket(back), bytes) << static_cast<int>(p.kind);
+  }
+  const std::vector<uint8_t> bytes = EncodePacket(FullStart());
+  NetPacket back;
+  std::string error;
+  ASSERT_TRUE(DecodePacket(bytes.data(), bytes.size(), back, error));
+  EXPECT_EQ(back.settings.styleText, "Rally\r\n 1 \r\n");
+  EXPECT_EQ(back.settings.seed, 0x0123456789ABCDEFull);
+  EXPECT_EQ(back.settings.trackIndex, 3);
+  EXPECT_EQ(back.frame, 4321u);
+}
+
+// Bytes from the network are refused, with the field named, when anything is off.
+TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
+  const std::vector<uint8_t> good = EncodePacket(FullStart());
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* field;
+  };
+  auto with = [&](size_t at, uint8_t value) {
+    std::vector<uint8_t> b = good;
+    b[at] = value;
+    return b;
+  };
+  std::vector<uint8_t> cut(good.begin(), good.end() - 1);
+  std::vector<uint8_t> longer = good;
+  longer.push_back(0);
+  NetPacket input;
+  input.kind = PacketKind::Input;
+  std::vector<uint8_t> badMachine = EncodePacket(input);
+  badMachine[4] = 4;  // machines are 0..3
+  NetPacket hello;
+  hello.kind = PacketKind::Hello;
+  std::vector<uint8_t> hugeCount = EncodePacket(hello);
+  for (int i = 0; i < 4; ++i) hugeCount[hugeCount.size() - 4 + i] = 0xFF;  // a data file count of 4 billion
+  const Case cases[] = {
+      {"empty", {}, "mark"},
+      {"another mark", with(0, 'X'), "mark"},
+      {"another version", with(2, kNetProtocolVersion + 1), "version"},
+      {"unknown kind", with(3, 200), "kind"},
+      {"cut short", cut, "track"},
+      {"bytes past the end", longer, "packet"},
+      {"no such machine", badMachine, "machine"},
+      {"a count beyond the limit", hugeCount, "data file count"},
+  };
+  for (const Case& c : cases) {
+    NetPacket p;
+    std::string error;
+    EXPECT_FALSE(DecodePacket(c.bytes.data(), c.bytes.size(), p, error)) << c.what;
+    EXPECT_EQ(error.rfind(c.field, 0), 0u) << c.what << ": " << error;
+  }
+}
+
+TEST(NetPackets, OutOfRangeSettingsAreRefused) {
+  struct Case {
+    void (*change)(SessionSettings&);
+    const char* field;
+  };
+  const Case cases[] = {
+      {[](SessionSettings& s) { s.canvasWidth = 100; }, "canvas size"},
+      {[](SessionSettings& s) { s.canvasBits = 8; }, "canvas bits"},
+      {[](SessionSettings& s) { s.inputDelay = 0; }, "input delay"},
+      {[](SessionSettings& s) { s.owner[1] = 7; }, "player owner"},
+      {[](SessionSettings& s) { s.iniGameScale = 1e30f; }, "game scale"},
+  };
+  for (const Case& c : cases) {
+    NetPacket p = FullStart();
+    c.change(p.settings);
+    const std::vector<uint8_t> bytes = EncodePacket(p);
+    NetPacket back;
+    std::string error;
+    EXPECT_FALSE(DecodePacket(bytes.data(), bytes.size(), back, error)) << c.field;
+    EXPECT_EQ(error.rfind(c.field, 0), 0u) << error;
+  }
+}
+
+TEST(OnlineSession, DataCheckNamesWhatDiffersAndLeavesConfigsOut) {
+  const std::vector<std::pair<std::string, std::string>> host = {
+      {"Configs/Default.cfg", "1"}, {"Junk/a.Junk", "2"}, {"MOTD.txt", "3"}, {"Neon/Configs/x.cfg", "4"},
+      {"Rally/Sunday Oval.Track", "5"}};
+  auto joiner = host;
+  EXPECT_EQ(CompareDataFiles(host, joiner), "");
+  joiner[0].second = "9";  // a GameStyle of its own
+  joiner[3].second = "9";
+  EXPECT_EQ(CompareDataFiles(host, joiner), "");
+  joiner[4].second = "9";
+  joiner.erase(joiner.begin() + 1);
+  joiner.push_back({"Junk/new.Junk", "7"});
+  EXPECT_EQ(CompareDataFiles(host, joiner),
+            "the joiner lacks Junk/a.Junk\nthe host has Rally/Sunday Oval.Track changed\n"
+            "the joiner has Junk/new.Junk and the host does not");
+}
+
+TEST(OnlineSession, AddressesSplitIntoHostAndPort) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* host;
+    int port;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", true, "127.0.0.1", kDefaultNetPort}, {"den.local:4000", true, "den.local", 4000},
+      {"[::1]:27000", true, "::1", 27000},               {"[::1]", true, "::1", kDefaultNetPort},
+      {"host:", false, "", 0},                           {"host:0", false, "", 0},
+      {"host:70000", false, "", 0},                      {":4000", false, "", 0},
+      {"host:12a", false, "", 0},                        {"[::1", false, "", 0},
+  };
+  for (const Case& c : cases) {
+    std::string host;
+    int port = 0;
+    EXPECT_EQ(SplitHostPort(c.text, host, port), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(host, c.host) << c.text;
+    if (c.ok) EXPECT_EQ(port, c.port) << c.text;
+  }
+}
+
+TEST(OnlineSession, CommandLineOptions) {
+  auto parse = [](std::vector<const char*> words, ProgramOptions& o, std::string& error) {
+    words.insert(words.begin(), "zarvo_V1");
+    return ParseProgramOptions(static_cast<int>(words.size()), const_cast<char**>(words.data()), o, error);
+  };
+  ProgramOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--host", "--headless"}, o, error)) << error;
+  EXPECT_EQ(o.hostPort, kDefaultNetPort);
+  EXPECT_TRUE(o.headless);
+  o = {};
+  ASSERT_TRUE(parse({"--host", "0", "--wait-for", "3", "--players", "2"}, o, error)) << error;
+  EXPECT_EQ(o.hostPort, 0);
+  EXPECT_EQ(o.waitFor, 3);
+  EXPECT_EQ(o.localPlayers, 2);
+  o = {};
+  ASSERT_TRUE(parse({"--join", "den:4000", "--name", "attic"}, o, error)) << error;
+  EXPECT_EQ(o.joinAddress, "den:4000");
+  EXPECT_EQ(o.machineName, "attic");
+  for (std::vector<const char*> bad : {std::vector<const char*>{"--host", "--join", "x"},
+                                       {"--join", "x", "--replay", "a.zrec"}, {"--players", "5"}, {"--join"}}) {
+    o = {};
+    EXPECT_FALSE(parse(bad, o, error)) << bad[0];
+  }
+}
+
+}  // namespace
