@@ -150,6 +150,8 @@ void UpdateHighScoresWithNames(GameWindow& g) {
   // The scores are saved first, so that the program closing while the names
   // are typed still keeps them.
   SaveMergedTable(g, scores, playerNames);
+  // An online run's players sit at other machines: their names are not typed here.
+  if (g.options.hostPort >= 0 || !g.options.joinAddress.empty()) return;
   bool typed = false;
   for (int p = 0; p < kMaxPlayers; ++p) {
     if (std::find(sources.begin(), sources.end(), kHighScoreLines + p) == sources.end()) continue;
