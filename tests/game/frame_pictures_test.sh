@@ -28,6 +28,8 @@ run() {
   # A small fixed mode keeps the pictures small and skips the mode choice.
   printf '800\n600\n32\n800 * 600 * 32\n' > "$prog/resolution.txt"
   echo 0 > "$prog/Theme.txt"
+  # The kept pictures predate the gravity rings; they show the game's own drawing.
+  echo "gravity.sources = off" > "$prog/Preferences.txt"
   sed -i "2s/.*/$style/" "$prog/zarvo.ini"
   # The full-load style: many starting pieces and the largest field.
   sed -e '1s/.*/Full Load/' -e '71s/.*/60/' -e '$s/.*/129/' "$prog/Configs/Default.cfg" > "$prog/Configs/FullLoad.cfg"

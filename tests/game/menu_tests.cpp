@@ -146,7 +146,7 @@ TEST(Menu, RowsLeftRightAndEnter) {
   GameWindow& g = t.g;
   GameMenu m;
   // Volume: limits do nothing, each step plays one sample sound.
-  m.menuRow = 6;
+  m.menuRow = 7;
   g.settings.ini.soundVolume = 0;
   t.platform->sounds.clear();
   MenuNext(g, m, 1);
@@ -156,25 +156,25 @@ TEST(Menu, RowsLeftRightAndEnter) {
   ASSERT_EQ(t.Plays().size(), 1u);
   EXPECT_GE(t.Plays()[0], 14);
   EXPECT_LE(t.Plays()[0], 24);
-  EXPECT_EQ(MenuRowText(g, m, 6), "Volume 95%");
+  EXPECT_EQ(MenuRowText(g, m, 7), "Volume 95%");
   g.settings.ini.soundVolume = -10000;
   MenuNext(g, m, -1);
   EXPECT_EQ(g.settings.ini.soundVolume, -10000);
-  EXPECT_EQ(MenuRowText(g, m, 6), "Volume 0%");
+  EXPECT_EQ(MenuRowText(g, m, 7), "Volume 0%");
   MenuEnter(g, m);
   EXPECT_FALSE(m.closing);
   // Themes: with fewer than two the row is bracketed and does not move.
   g.settings.themes.themeLast = 0;
   EXPECT_EQ(MenuRowText(g, m, 0), "Theme <No themes>");
   // Display modes wrap both ways.
-  m.menuRow = 7;
+  m.menuRow = 8;
   m.browsedMode = 0;
   MenuNext(g, m, -1);
   EXPECT_EQ(m.browsedMode, static_cast<int>(g.shell.modeList.size()) - 1);
-  EXPECT_EQ(MenuRowText(g, m, 7), "1920 * 1080 * 32");
+  EXPECT_EQ(MenuRowText(g, m, 8), "1920 * 1080 * 32");
   // Game Over while a game runs.
   g.shell.gameRunning = -1;
-  EXPECT_EQ(MenuRowText(g, m, 7), "Game Over");
+  EXPECT_EQ(MenuRowText(g, m, 8), "Game Over");
   MenuEnter(g, m);
   EXPECT_EQ(g.shell.gameOverCountdown, 100);
   EXPECT_TRUE(m.closing);
@@ -220,7 +220,7 @@ TEST(Menu, DisplayModeSwitchRescalesOnce) {
   for (size_t i = 0; i < t.g.shell.modeList.size(); ++i)
     if (t.g.shell.modeList[i].text == "1024 * 768 * 32") index = static_cast<int>(i);
   ASSERT_GE(index, 0);
-  std::vector<std::string> keys = {"UP"};  // row 6
+  std::vector<std::string> keys = {"UP"};  // the last row, the display mode
   for (int i = t.g.shell.chosenModeIndex; i > index; --i) keys.push_back("LEFT");
   keys.push_back("RETURN");
   t.Menu(keys);
