@@ -101,28 +101,33 @@ void ListGameStyles(GameWindow& g, const std::string& preferredName) {
                            "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
 }
 
-void UseGameStyleText(GameWindow& g, const std::string& text, const std::string& name) {
+namespace {
+// Reads a GameStyle's fields over the one in use and applies zarvo.ini's
+// scales; the GameStyle in use changes only when the whole text reads.
+// Returns what was raised to its least value.
+std::string ApplyGameStyleFields(GameWindow& g, FieldReader& r) {
   Settings& s = g.settings;
   GameStyle st = s.style;
-  FieldReader r = FieldReaderFromText(text, "the host's " + name);
   ReadGameStyleFields(r, st);
-  RaiseTooSmallValues(st, r.path);
+  const std::string told = RaiseTooSmallValues(st, r.path);
   ApplyIniAdjustments(s.ini, st);
   HoldRaceModeWithoutTracks(g, st);
   s.style = st;
+  return told;
+}
+}  // namespace
+
+void UseGameStyleText(GameWindow& g, const std::string& text, const std::string& name) {
+  FieldReader r = FieldReaderFromText(text, "the host's " + name);
+  ApplyGameStyleFields(g, r);
 }
 
 void ReadGameStyle(GameWindow& g) {
   Settings& s = g.settings;
   if (s.styleIndex < 0 || s.styleIndex > s.styleLast)
     ThrowDataError(kErrorFileNotFound, s.configsFolder + "*.cfg", 0, "there is no GameStyle file to read");
-  GameStyle st = s.style;
   FieldReader r = OpenFieldFile(s.configsFolder + s.styleFiles[s.styleIndex]);
-  ReadGameStyleFields(r, st);
-  const std::string told = RaiseTooSmallValues(st, r.path);
+  const std::string told = ApplyGameStyleFields(g, r);
   if (!told.empty()) ShowMessageBox(g, told, "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
-  ApplyIniAdjustments(s.ini, st);
-  HoldRaceModeWithoutTracks(g, st);
-  s.style = st;
   NoteNamesInUse(g);
 }

@@ -31,6 +31,6 @@ void UseGameStyleText(GameWindow& g, const std::string& text, const std::string&
 
 // ini_file.cpp (ThemeFolderPath and WriteIniFile are declared in shell.h)
 void ReadIniFile(GameWindow& g);
-void NoteNamesInUse(GameWindow& g);
+void NoteNamesInUse(GameWindow& g);  // the GameStyle and control-set file names zarvo.ini saves
 // files without the names a zarvo.ini line cannot hold, after telling the player which.
-std::vector<std::string> KeepNamesIniCanHold(GameWindow& g, std::vector<std::string> files);  // the GameStyle and control-set file names zarvo.ini saves
+std::vector<std::string> KeepNamesIniCanHold(GameWindow& g, std::vector<std::string> files);
