@@ -58,6 +58,7 @@ struct OnlineState {
   int32_t ownWidth = 0, ownHeight = 0, ownBits = 0;
   RandomState looks;                    // draws that are only looks while online
   bool autoStarted = false;             // host: --wait-for has started its game
+  uint32_t lobbyPasses = 0;             // host: title passes spent waiting for --wait-for machines
   std::string message;                  // why the session ended, when it did
   int exitCode = 0;                     // the program's exit status after a session that failed
 };

@@ -15,6 +15,9 @@ namespace {
 
 constexpr uint32_t kFramesBetweenGames = 2000;  // a new game's frames start past any late input
 constexpr uint8_t kInputDelayFrames = 4;
+// A host told to wait for machines (--wait-for) gives up after this many lobby
+// passes, each of which waits at least 1 ms for the network: about a minute.
+constexpr uint32_t kWaitForPasses = 60000;
 
 int MachinesIn(const OnlineState& o) {
   int n = 0;
@@ -84,9 +87,16 @@ void PollOnlineLobby(GameWindow& g) {
     // A machine that could not join, or a session started from the command line, ends with it.
     if (o.exitCode || !g.options.joinAddress.empty() || g.options.hostPort >= 0) ShutDown(g);
   }
-  if (o.role == OnlineState::Host && g.options.waitFor > 0 && !o.autoStarted && MachinesIn(o) >= g.options.waitFor) {
-    o.autoStarted = true;
-    g.shell.startRequested = -1;
+  if (o.role == OnlineState::Host && g.options.waitFor > 0 && !o.autoStarted && IsOnline(g)) {
+    if (MachinesIn(o) >= g.options.waitFor) {
+      o.autoStarted = true;
+      g.shell.startRequested = -1;
+    } else if (++o.lobbyPasses > kWaitForPasses) {
+      // A joiner that cannot reach this machine would otherwise leave it waiting for ever.
+      o.exitCode = 2;
+      CloseOnlineSession(g, std::to_string(MachinesIn(o)) + " of " + std::to_string(g.options.waitFor) +
+                                " machines were in after a minute of waiting; the game did not start");
+    }
   }
   if (o.role == OnlineState::Joiner && o.startReceived) g.shell.startRequested = -1;
 }

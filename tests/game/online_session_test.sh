@@ -7,6 +7,21 @@
 set -u
 exe=$1
 data=$2
+
+# Loopback must carry UDP. A machine without a network (a build container)
+# may have it down: then the test runs in a network of its own where it can
+# bring loopback up, or is skipped when it cannot.
+if ! (echo probe > /dev/udp/127.0.0.1/9) 2>/dev/null; then
+  if [ -z "${ZARVO_OWN_NETWORK:-}" ] && command -v unshare >/dev/null && command -v ip >/dev/null &&
+    unshare --user --map-root-user --net true 2>/dev/null; then
+    exec env ZARVO_OWN_NETWORK=1 unshare --user --map-root-user --net \
+      sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+  fi
+  echo "SKIP: this machine's loopback network carries no UDP"
+  exit 77
+fi
+# No machine may hang the test: each gets this long.
+limit=120
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
@@ -48,19 +63,27 @@ SCRIPT
   echo "game 700 press F1" >> "$dir/in0.txt"
   local start=$SECONDS
   pids=()
-  "$exe" --headless --data "$dir/m0" --host 0 --wait-for "$n" --name M0 --frames "$frames" \
+  timeout "$limit" "$exe" --headless --data "$dir/m0" --host 0 --wait-for "$n" --name M0 --frames "$frames" \
     --input "$dir/in0.txt" --screenshot "$dir/m0.png" notest 2>"$dir/m0.err" &
   pids+=($!)
   local port
   port=$(host_port "$dir/m0.err")
   [ -n "$port" ] || fail "$name: the host did not say its port: $(cat "$dir/m0.err")"
   for m in $(seq 1 $((n - 1))); do
-    "$exe" --headless --data "$dir/m$m" --join "127.0.0.1:$port" --name "M$m" --frames "$frames" \
+    timeout "$limit" "$exe" --headless --data "$dir/m$m" --join "127.0.0.1:$port" --name "M$m" --frames "$frames" \
       --input "$dir/in$m.txt" --screenshot "$dir/m$m.png" notest 2>"$dir/m$m.err" &
     pids+=($!)
   done
+  # Every machine's end first, so a failure can show what each of them said.
+  local status=()
   for m in $(seq 0 $((n - 1))); do
-    wait "${pids[$m]}" || fail "$name: machine $m ended with status $?: $(grep -v '^\[message box\]' "$dir/m$m.err")"
+    wait "${pids[$m]}"
+    status+=($?)
+  done
+  for m in $(seq 0 $((n - 1))); do
+    [ "${status[$m]}" = 0 ] && continue
+    for k in $(seq 0 $((n - 1))); do echo "machine $k said: $(grep -v '^\[message box\]' "$dir/m$k.err")"; done
+    fail "$name: machine $m ended with status ${status[$m]} (124: stopped after $limit s)"
   done
   pids=()
   for m in $(seq 0 $((n - 1))); do
@@ -82,10 +105,10 @@ folder refused/h Arena.cfg 100
 folder refused/j Arena.cfg 100
 changed=$(cd "$dir/j" && ls Junk | head -1)
 echo "# changed" >> "$dir/j/Junk/$changed"
-"$exe" --headless --data "$dir/h" --host 0 --name H --frames 100 notest 2>"$dir/h.err" &
+timeout "$limit" "$exe" --headless --data "$dir/h" --host 0 --name H --frames 100 notest 2>"$dir/h.err" &
 pids=($!)
 port=$(host_port "$dir/h.err")
-"$exe" --headless --data "$dir/j" --join "127.0.0.1:$port" --name J notest 2>"$dir/j.err"
+timeout "$limit" "$exe" --headless --data "$dir/j" --join "127.0.0.1:$port" --name J notest 2>"$dir/j.err"
 status=$?
 kill "${pids[0]}" 2>/dev/null
 wait "${pids[0]}" 2>/dev/null
