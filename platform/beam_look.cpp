@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kBandRows = 64;      // the halo is drawn in bands of rows to keep its scratch small
 constexpr uint64_t kGlowGain = 2;  // the halo next to a line is about 0.45 of the line's colour
+constexpr int kLargestGlowRadius = 64;  // pictures up to 32,000 pixels high
 
 inline uint32_t MaxRgb(uint32_t a, uint32_t b) {
   return std::max(a & 0xFFu, b & 0xFFu) | std::max(a & 0xFF00u, b & 0xFF00u) | std::max(a & 0xFF0000u, b & 0xFF0000u);
@@ -54,28 +56,35 @@ void BrightArea(BeamPicture& b, const CanvasRect& area, uint32_t* dst) {
   }
 }
 
-// One box pass of radius r along a line of n values (three channels side by
-// side, `stride` apart between neighbours); values beyond the ends count as 0.
-void BoxPass(const int32_t* in, int32_t* out, int n, ptrdiff_t stride, int r) {
-  for (int c = 0; c < 3; ++c) {
-    int32_t sum = 0;
-    for (int i = 0; i <= std::min(r, n - 1); ++i) sum += in[i * stride + c];
-    for (int i = 0; i < n; ++i) {
-      out[i * stride + c] = sum;
-      if (i + r + 1 < n) sum += in[(i + r + 1) * stride + c];
-      if (i - r >= 0) sum -= in[(i - r) * stride + c];
-    }
+// Two box passes of radius r along n values (beyond the ends count as 0);
+// the second only for the count values from `from` on, written to out.
+void TentAcross(const int32_t* in, int32_t* mid, int n, int r, int from, int count, int32_t* out) {
+  int32_t sum = 0;
+  for (int i = 0; i <= std::min(r, n - 1); ++i) sum += in[i];
+  for (int i = 0; i < n; ++i) {
+    mid[i] = sum;
+    if (i + r + 1 < n) sum += in[i + r + 1];
+    if (i - r >= 0) sum -= in[i - r];
+  }
+  sum = 0;
+  for (int i = std::max(0, from - r); i <= std::min(from + r, n - 1); ++i) sum += mid[i];
+  for (int i = from; i < from + count; ++i) {
+    out[i - from] = sum;
+    if (i + r + 1 < n) sum += mid[i + r + 1];
+    if (i - r >= 0) sum -= mid[i - r];
   }
 }
 
-// The same down the columns of a w x h block, all columns at once.
-void BoxPassDown(const int32_t* in, int32_t* out, int w, int h, int r) {
-  const size_t row = static_cast<size_t>(w) * 3;
-  std::vector<int32_t> sum(row, 0);
-  for (int y = 0; y <= std::min(r, h - 1); ++y)
-    for (size_t i = 0; i < row; ++i) sum[i] += in[y * row + i];
-  for (int y = 0; y < h; ++y) {
-    std::copy(sum.begin(), sum.end(), out + y * row);
+// One box pass of radius r down the columns of a w x h block of one channel, all columns at
+// once; only rows from..to-1 of the result are written (to out row 0 on).
+void BoxPassDown(const int32_t* in, int32_t* out, int w, int h, int r, int from, int to, int32_t* sum) {
+  const size_t row = static_cast<size_t>(w);
+  std::fill(sum, sum + row, 0);
+  for (int y = 0; y <= std::min(from + r, h - 1); ++y)
+    if (y >= from - r)
+      for (size_t i = 0; i < row; ++i) sum[i] += in[y * row + i];
+  for (int y = from; y < to; ++y) {
+    std::copy(sum, sum + row, out + (y - from) * row);
     if (y + r + 1 < h)
       for (size_t i = 0; i < row; ++i) sum[i] += in[(y + r + 1) * row + i];
     if (y - r >= 0)
@@ -99,8 +108,23 @@ void DrawBright(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch
              out + static_cast<ptrdiff_t>(outY + area.y + y) * pitch + outX + area.x, swap);
 }
 
+// One row of the glow look: the lit pixels plus their halo (glow * gain >> 22
+// per channel), each channel at most 255. Written so that it vectorises.
+void AddGlowRow(const uint32_t* __restrict lit, const int32_t* __restrict red, const int32_t* __restrict green,
+                const int32_t* __restrict blue, uint32_t gain, int n, uint32_t* __restrict to, bool swap) {
+  const int redShift = swap ? 16 : 0, blueShift = swap ? 0 : 16;
+  for (int x = 0; x < n; ++x) {
+    const uint32_t p = lit[x];
+    const uint32_t r = std::min((p & 0xFF) + (static_cast<uint32_t>(red[x]) * gain >> 22), 255u);
+    const uint32_t g = std::min((p >> 8 & 0xFF) + (static_cast<uint32_t>(green[x]) * gain >> 22), 255u);
+    const uint32_t b = std::min((p >> 16 & 0xFF) + (static_cast<uint32_t>(blue[x]) * gain >> 22), 255u);
+    to[x] = r << redShift | g << 8 | b << blueShift;
+  }
+}
+
 // Bright plus the halo: the bright picture blurred by a box filter of radius r
-// applied twice each way (a tent reaching 2r), added channel by channel.
+// applied twice each way (a tent reaching 2r), added channel by channel. Each
+// colour channel has its own plane so that the passes run over plain rows.
 void DrawGlowBand(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY, bool swap) {
   const int r = GlowRadius(b.beam);
   const CanvasRect e = Intersect({area.x - 2 * r, area.y - 2 * r, area.w + 4 * r, area.h + 4 * r}, b.width, b.height);
@@ -114,38 +138,61 @@ void DrawGlowBand(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pit
     }
     return;
   }
-  const size_t n = static_cast<size_t>(e.w) * e.h * 3;
-  std::vector<int32_t>& p = b.planes[0];
-  std::vector<int32_t>& q = b.planes[1];
-  p.resize(n);
-  q.resize(n);
-  for (size_t i = 0; i < b.bright.size(); ++i) {
-    const uint32_t v = b.bright[i];
-    p[3 * i] = v & 0xFF, p[3 * i + 1] = v >> 8 & 0xFF, p[3 * i + 2] = v >> 16 & 0xFF;
-  }
+  // Across: every row of e, kept only for the area's columns. Two box passes
+  // make a tent of weights 2r+1-|k| out to |k| = 2r; most of a row is black,
+  // so each lit pixel spreads its tent instead of every pixel summing one.
+  const size_t across = static_cast<size_t>(area.w) * e.h, down = static_cast<size_t>(area.w) * area.h;
+  std::vector<int32_t>& h = b.planes[0];
+  std::vector<int32_t>& v = b.planes[1];
+  h.assign(3 * across, 0);
+  v.resize(3 * (down + across) + std::max(area.w, 2 * (e.w + 4 * r)));
+  int32_t tent[4 * kLargestGlowRadius + 1];
+  for (int k = -2 * r; k <= 2 * r; ++k) tent[k + 2 * r] = 2 * r + 1 - std::abs(k);
+  int32_t* line = v.data() + 3 * (down + across);
   for (int y = 0; y < e.h; ++y) {
-    int32_t* rp = p.data() + static_cast<size_t>(y) * e.w * 3;
-    int32_t* rq = q.data() + static_cast<size_t>(y) * e.w * 3;
-    BoxPass(rp, rq, e.w, 3, r);
-    BoxPass(rq, rp, e.w, 3, r);
-  }
-  BoxPassDown(p.data(), q.data(), e.w, e.h, r);
-  BoxPassDown(q.data(), p.data(), e.w, e.h, r);
-  const uint64_t side = 2 * static_cast<uint64_t>(r) + 1;
-  const uint64_t scale = (kGlowGain << 32) / (side * side * side * side);
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const size_t at = static_cast<size_t>(y - e.y) * e.w + (area.x - e.x);
-    const uint32_t* lit = b.bright.data() + at;
-    const int32_t* glow = p.data() + at * 3;
-    uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + area.x;
-    for (int x = 0; x < area.w; ++x) {
-      uint32_t px = 0;
+    const uint32_t* lit = b.bright.data() + static_cast<size_t>(y) * e.w;
+    const int count = static_cast<int>(std::count_if(lit, lit + e.w, [](uint32_t p) { return p != 0; }));
+    if (count * (4 * r + 1) > 2 * e.w) {
+      // A busy row: running sums cost less than spreading every lit pixel.
       for (int c = 0; c < 3; ++c) {
-        const uint64_t v = (lit[x] >> (8 * c) & 0xFF) + ((static_cast<uint64_t>(glow[3 * x + c]) * scale) >> 32);
-        px |= static_cast<uint32_t>(std::min<uint64_t>(v, 255)) << (8 * c);
+        int32_t* row = h.data() + c * across + static_cast<size_t>(y) * area.w;
+        // 2r zeros each side: the tent then runs past the ends as spreading does.
+        std::fill(line, line + 2 * r, 0);
+        std::fill(line + 2 * r + e.w, line + 4 * r + e.w, 0);
+        for (int x = 0; x < e.w; ++x) line[2 * r + x] = lit[x] >> (8 * c) & 0xFF;
+        TentAcross(line, line + e.w + 4 * r, e.w + 4 * r, r, area.x - e.x + 2 * r, area.w, row);
       }
-      to[x] = swap ? SwapRedBlue(px) : px;
+      continue;
     }
+    for (int x = 0; count && x < e.w; ++x) {
+      const uint32_t p = lit[x];
+      if (!p) continue;
+      const int from = std::max(area.x, e.x + x - 2 * r), to = std::min(area.x + area.w, e.x + x + 2 * r + 1);
+      const int32_t* weight = tent + (from - (e.x + x) + 2 * r);
+      for (int c = 0; c < 3; ++c) {
+        const int32_t value = p >> (8 * c) & 0xFF;
+        if (!value) continue;
+        int32_t* row = h.data() + c * across + static_cast<size_t>(y) * area.w - area.x;
+        for (int t = from; t < to; ++t) row[t] += value * weight[t - from];
+      }
+    }
+  }
+  const int skip = area.x - e.x;
+  // Down: the first pass over every row, the second only for the area's rows.
+  int32_t* first = v.data() + 3 * down;
+  int32_t* sum = first + across;
+  for (int c = 0; c < 3; ++c) {
+    BoxPassDown(h.data() + c * across, first, area.w, e.h, r, 0, e.h, sum);
+    BoxPassDown(first, v.data() + c * down, area.w, e.h, r, area.y - e.y, area.y - e.y + area.h, sum);
+  }
+  // glow * gain >> 22 stays below 2^32: glow is at most 255 * side^4.
+  const uint32_t side = 2 * r + 1;
+  const uint32_t gain = static_cast<uint32_t>((kGlowGain << 22) / (side * side * side * side));
+  for (int y = 0; y < area.h; ++y) {
+    const size_t at = static_cast<size_t>(y) * area.w;
+    AddGlowRow(b.bright.data() + static_cast<size_t>(y + area.y - e.y) * e.w + skip, v.data() + at,
+               v.data() + down + at, v.data() + 2 * down + at, gain, area.w,
+               out + static_cast<ptrdiff_t>(outY + area.y + y) * pitch + outX + area.x, swap);
   }
 }
 
@@ -174,7 +221,7 @@ BeamLook BeamLookFromName(std::string_view name, BeamLook fallback) {
 
 int BeamWidth(int pictureHeight) { return std::max(1, (pictureHeight + 999) / 1000); }
 
-int GlowRadius(int beamWidth) { return 2 * beamWidth; }
+int GlowRadius(int beamWidth) { return std::min(2 * beamWidth, kLargestGlowRadius); }
 
 int BeamReach(BeamLook look, int beamWidth) {
   switch (look) {
