@@ -12,6 +12,7 @@
 #include "common/atomic_file.h"
 #include "common/paths.h"
 #include "common/text_fields.h"
+#include "platform/beam_look.h"
 #include "platform/platform.h"
 #include "platform/sound_mixer.h"
 #include "platform/web/web_bridge.h"
@@ -216,6 +217,7 @@ class WebPlatform : public Platform {
   bool pressedSincePass = false, saveDue = false;
   double start = 0;
   std::unique_ptr<uint32_t[]> rgba;  // the canvas as the page's picture wants it: opaque RGBA
+  BeamPicture beam;                  // the beam look's picture, when it is not Thin
   uint8_t keys[256] = {};
   std::vector<KeyEvent> keyEvents;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
@@ -240,14 +242,26 @@ class WebPlatform : public Platform {
   }
 
   // Only what changed since the last pass is converted, and shown in one upload
-  // of the rectangle around it.
+  // of the rectangle around it. The page scales the picture; the beam look is
+  // drawn at the canvas's own size (so Bright shows as Thin below 1000 rows).
   void Present() {
     std::vector<CanvasRect> rects = TakeDirtyRects(canvas);
+    if (beamLook != BeamLook::kThin) {
+      if (PrepareBeamPicture(beam, beamLook, canvas, canvas.width, canvas.height))
+        rects.assign(1, CanvasRect{0, 0, canvas.width, canvas.height});
+      rects = UpdateBeamPicture(beam, canvas, rects);
+    } else if (!beam.plain.empty()) {
+      // Back from another look: the whole picture once more without it.
+      beam = BeamPicture{};
+      rects.assign(1, CanvasRect{0, 0, canvas.width, canvas.height});
+    }
     if (rects.empty()) return;
     int left = canvas.width, top = canvas.height, right = 0, bottom = 0;
     for (const CanvasRect& r : rects) {
+      if (beamLook != BeamLook::kThin) DrawBeamArea(beam, r, rgba.get(), canvas.width, 0, 0, false);
       for (int y = r.y; y < r.y + r.h; ++y) {
-        const uint32_t* from = canvas.pixels.data() + static_cast<size_t>(y) * canvas.width + r.x;
+        const uint32_t* from = (beamLook != BeamLook::kThin ? rgba.get() : canvas.pixels.data()) +
+                               static_cast<size_t>(y) * canvas.width + r.x;
         uint32_t* to = rgba.get() + static_cast<size_t>(y) * canvas.width + r.x;
         for (int x = 0; x < r.w; ++x) to[x] = from[x] | 0xFF000000u;
       }
