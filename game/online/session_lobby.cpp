@@ -5,6 +5,7 @@
 #include "common/data_error.h"
 #include "common/paths.h"
 #include "common/text_fields.h"
+#include "game/graphics/graphics.h"
 #include "game/players/controls.h"
 #include "game/players/players.h"
 #include "game/online/online.h"
