@@ -264,7 +264,19 @@ std::vector<CanvasRect> UpdateBeamPicture(BeamPicture& b, const Canvas& c, const
     MarkCanvasDirty(b.tiles, int64_t{a.x} - b.reach, int64_t{a.y} - b.reach, int64_t{a.x} + a.w - 1 + b.reach,
                     int64_t{a.y} + a.h - 1 + b.reach);
   }
-  return TakeDirtyRects(b.tiles);
+  std::vector<CanvasRect> areas = TakeDirtyRects(b.tiles);
+  // The halo reads 2r around every area, in bands: many small areas read far
+  // more than the picture holds, and the whole picture in one piece costs less.
+  if (b.look == BeamLook::kGlow && areas.size() > 1) {
+    const int64_t margin = 4 * int64_t{GlowRadius(b.beam)};
+    const int64_t whole = int64_t{b.width} * (b.height + margin * ((b.height + kBandRows - 1) / kBandRows));
+    int64_t cost = 0;
+    for (const CanvasRect& a : areas) {
+      cost += (a.w + margin) * (a.h + margin * ((a.h + kBandRows - 1) / kBandRows));
+      if (cost >= whole) return {CanvasRect{0, 0, b.width, b.height}};
+    }
+  }
+  return areas;
 }
 
 void DrawBeamArea(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY,
