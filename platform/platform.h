@@ -43,6 +43,9 @@ struct JoystickCaps {
   // order of kPadButtonNames, its sticks and d-pad as axes x, y (left stick
   // or d-pad) and z, r (right stick).
   bool standardLayout = false;
+  // A raw device's hats: each reads as four buttons (up, right, down, left)
+  // after its own buttons, so the last hatButtons of numButtons are hats.
+  int hatButtons = 0;
   uint32_t axisMin[kJoyAxes] = {};
   uint32_t axisMax[kJoyAxes] = {};
 };

@@ -83,7 +83,8 @@ bool AskColour(QWidget* owner, uint32_t& colour);
 // controls_block_form.cpp
 ControlsBlock BlockFromWidget(const ControlsBlockWidget& b);
 void ShowBlockInWidget(ControlsBlockWidget& b, const ControlsBlock& block);
-void ShowBindingNames(ControlsBlockWidget& b);  // captions from the tags
+// Captions from the tags; a known pad's player's buttons by their standard names.
+void ShowBindingNames(ControlsBlockWidget& b);
 
 // binding_capture.cpp
 // Captures a binding for lblCtrl(keyIndex): a key, a mouse button or a button of

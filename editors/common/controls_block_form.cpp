@@ -7,6 +7,8 @@
 
 #include "common/text_fields.h"
 #include "editors/common/controls_block.h"
+#include "platform/joystick_reader.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -16,6 +18,23 @@ QString BindingCaption(const QString& tag) {
   if (!ParseNumberText(tag.trimmed().toStdString(), value)) return QString(tag).replace("&", "&&");
   if (!(std::fabs(value) < 1e9)) return QString::fromStdString(KeyName(-1));
   return QString::fromStdString(KeyName(static_cast<int>(std::nearbyint(value))));
+}
+
+// A player whose controller is a known pad connected here: the buttons the game
+// reads from it (Fire 1, Fire 2, the joystick's Thrust and Warp) show by the
+// pad's standard names, as a capture from it names them.
+bool OnStandardPad(const ControlsBlockWidget& b, int player) {
+  if (!b.joysticks || StoredController(b, player) < 2) return false;
+  bool isNumber = false;
+  const int number = b.txtJoyID[player]->text().trimmed().toInt(&isNumber);
+  return isNumber && b.joysticks->IsStandardPad(number);
+}
+
+QString PadCaption(const QString& tag) {
+  double value = 0;
+  if (!ParseNumberText(tag.trimmed().toStdString(), value) || !(value >= 1 && value < 4294967296.0))
+    return BindingCaption(tag);
+  return QString::fromStdString(PadButtonsText(true, static_cast<uint32_t>(std::nearbyint(value))));
 }
 
 }  // namespace
@@ -60,7 +79,13 @@ void ShowBlockInWidget(ControlsBlockWidget& b, const ControlsBlock& block) {
 void ShowBindingNames(ControlsBlockWidget& b) {
   for (int i = 0; i < kBlockKeys; ++i) b.lblCtrl[i]->setText(BindingCaption(b.keyTag[i]));
   for (int p = 0; p < kBlockPlayers; ++p) {
-    b.lblJoyThrust[p]->setText(BindingCaption(b.thrustTag[p]));
-    b.lblJoyWarp[p]->setText(BindingCaption(b.warpTag[p]));
+    const bool pad = OnStandardPad(b, p);
+    const auto caption = [pad](const QString& tag) { return pad ? PadCaption(tag) : BindingCaption(tag); };
+    b.lblJoyThrust[p]->setText(caption(b.thrustTag[p]));
+    b.lblJoyWarp[p]->setText(caption(b.warpTag[p]));
+    for (PlayerFunction f : {kFnFire1, kFnFire2}) {
+      const int i = KeyLabelIndex(p, f);
+      b.lblCtrl[i]->setText(caption(b.keyTag[i]));
+    }
   }
 }

@@ -110,6 +110,7 @@ void ConnectPlayer(ControlsBlockWidget& b, int p) {
   QObject::connect(b.chkJoyPad[p], &QCheckBox::clicked, &b, edited);
   QObject::connect(b.ctrlType[p], &QComboBox::activated, &b, [&b, p](int entry) {
     ChooseController(b, p, entry);
+    ShowBindingNames(b);  // a known pad names its buttons, another device numbers them
     emit b.edited();
   });
   QObject::connect(b.lblJoyThrust[p], &QPushButton::clicked, &b, [&b, p] { CaptureJoystickButtons(b, p, false); });

@@ -1,6 +1,7 @@
 // Head-up display layout: each player's five lines, the health-bar geometry, and their colours.
 #include "game/graphics/graphics.h"
 #include "game/graphics/hud.h"
+#include "game/players/controls.h"
 
 constexpr int32_t kHudGrey = 128 | 128 << 8 | 128 << 16;
 
@@ -18,10 +19,16 @@ std::string DeviceName(const Player& s) {
 
 std::string JoinText(int p) { return "Press F" + std::to_string(p + 1) + " to join"; }
 
-// A known pad's player may join with its Start as well.
+// A pad's player may join with its Start as well: a known pad's "Start", the
+// button lent for it on any other device.
 std::string JoinText(const Player& s, int p) {
-  if (s.controlType == kControlJoystick && s.joyCaps.standardLayout)
-    return "Press Start or F" + std::to_string(p + 1) + " to join";
+  if (s.controlType == kControlJoystick) {
+    const int start = MenuButtonsOf(s).start;
+    if (start >= 0) {
+      const std::string name = s.joyCaps.standardLayout ? "Start" : PadButtonName(false, start);
+      return "Press " + name + " or F" + std::to_string(p + 1) + " to join";
+    }
+  }
   return JoinText(p);
 }
 

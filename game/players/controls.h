@@ -25,7 +25,16 @@ void SetInitialControls(GameWindow& g);
 void SetUpMouse(GameWindow& g);
 void SetUpJoysticks(GameWindow& g);
 void HandleJoystickChanges(GameWindow& g);  // plugged in or pulled out, from the platform; every event pass
-void PollPadButtons(GameWindow& g);         // Start and Back of the known pads; once per frame
+void PollPadButtons(GameWindow& g);         // Start and Back of every pad; once per frame
+// A pad's Start and Back, buttons from 0; -1 where the device has none. A known
+// pad has its own; any other device lends its two highest-numbered buttons
+// (its hats' directions aside) that none of the player's bindings use, Start
+// the higher, so every pad can join, pause and open the menu.
+struct PadMenuButtons {
+  int start = -1, back = -1;
+};
+PadMenuButtons MenuButtonsOf(const JoystickCaps& caps, uint32_t bound);
+PadMenuButtons MenuButtonsOf(const Player& pl);  // with the player's bindings
 
 // input_readers.cpp
 void ReadKeyboardState(GameWindow& g);  // once per frame, before the readers

@@ -125,7 +125,7 @@ void TakeRevenge(GameWindow& g, int victim, int killer) {
       if (EnemyContactOf(g, e).active) HitEnemy(g, e, victim, 100);
     CreateTextObject(g, slot, "Avenged!", true, s.x, true, s.y, 1.0f, 2000, s.colour, 0);
   } else {
-    DamageShip(g, killer, victim, 1000);
+    if (!g.players.players[killer].padDisconnected) DamageShip(g, killer, victim, 1000);  // a held ship is out of reach
     const Player& k = g.players.players[killer];
     CreateTextObject(g, slot, "Avenged!", true, k.x, true, k.y, 1.0f, 2000, s.colour, 0);
   }

@@ -1,4 +1,6 @@
 // Mouse and joystick set-up, run by every settings load.
+#include <algorithm>
+
 #include "common/rounding.h"
 #include "game/graphics/hud.h"
 #include "game/online/online.h"
@@ -65,22 +67,48 @@ void HandleJoystickChanges(GameWindow& g) {
   }
 }
 
-// Start and Back of each known pad, once per press: Start joins a player who
-// is out and pauses (or resumes) the game for one who is in, and on the title
-// starts a game as Space does; Back opens the menu as Escape does. The buttons
-// come from the recorded joystick states, so a replay does the same.
+PadMenuButtons MenuButtonsOf(const JoystickCaps& caps, uint32_t bound) {
+  PadMenuButtons m;
+  if (caps.standardLayout) {
+    m.start = kPadButtonStart;
+    m.back = kPadButtonBack;
+    return m;
+  }
+  const int own = std::clamp(caps.numButtons - caps.hatButtons, 0, 32);
+  for (int b = own - 1; b >= 0 && m.back < 0; --b) {
+    if (bound >> b & 1) continue;
+    if (m.start < 0)
+      m.start = b;
+    else
+      m.back = b;
+  }
+  return m;
+}
+
+PadMenuButtons MenuButtonsOf(const Player& pl) {
+  const auto mask = [](int32_t v) { return static_cast<uint32_t>(static_cast<uint16_t>(v)); };
+  return MenuButtonsOf(pl.joyCaps,
+                       mask(pl.thrustButtons) | mask(pl.warpButtons) | mask(pl.keyFire1) | mask(pl.keyFire2));
+}
+
+// Start and Back of each pad, once per press: Start joins a player who is out
+// and pauses (or resumes) the game for one who is in, and on the title starts
+// a game as Space does; Back opens the menu as Escape does. The buttons come
+// from the recorded joystick states, so a replay does the same.
 void PollPadButtons(GameWindow& g) {
   ShellState& s = g.shell;
   // Online a pad's Start and Back would change one machine's game alone.
   if (s.loadingAssets || s.menuOpen || s.exitQuestionShown || IsOnline(g)) return;
   for (int p = 0; p < kMaxPlayers; ++p) {
     Player& pl = g.players.players[p];
-    if (pl.controlType != kControlJoystick || !pl.joyCaps.standardLayout) continue;
+    if (pl.controlType != kControlJoystick) continue;
+    const PadMenuButtons menu = MenuButtonsOf(pl);
+    if (menu.start < 0) continue;
     JoystickState st;
     if (!g.platform->GetJoystickState(pl.joystickId, st)) continue;
     const uint32_t pressed = st.buttons & ~pl.padButtonsSeen;
     pl.padButtonsSeen = st.buttons;
-    if (pressed >> kPadButtonStart & 1) {
+    if (pressed >> menu.start & 1) {
       if (!s.gameRunning) {
         if (s.titleShown) s.startRequested = -1;
       } else if (pl.joined) {
@@ -89,6 +117,6 @@ void PollPadButtons(GameWindow& g) {
         TogglePlayer(g, p);
       }
     }
-    if (pressed >> kPadButtonBack & 1) s.pendingKeys.push_back({27, 0});  // the menu, at the next event pass
+    if (menu.back >= 0 && (pressed >> menu.back & 1)) s.pendingKeys.push_back({27, 0});  // the menu, at the next event pass
   }
 }

@@ -61,7 +61,9 @@ struct Player {
   int16_t thrustButtons = 0;
   int32_t joyCentreX = 0, joyCentreY = 0, joyCentreZ = 0;
   JoystickCaps joyCaps;
-  int16_t padDisconnected = 0;  // the joined player's joystick was pulled out: the ship stands
+  // The joined player's joystick was pulled out: the ship stands, held out of
+  // play; nothing hits it (junk, ships, enemies, shots, blasts) until it comes back.
+  int16_t padDisconnected = 0;
   uint32_t padButtonsSeen = 0;  // its buttons at the last look for Start and Back
   int16_t keyLeft = 0, keyRight = 0, keyThrust = 0;
   int16_t warpButtons = 0;

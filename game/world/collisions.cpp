@@ -77,7 +77,7 @@ void CollideShips(GameWindow& g) {
   const bool simple = g.settings.style.simpleCollisions != 0;
   for (int i = 0; i < kMaxPlayers; ++i) {
     Player& s = g.players.players[i];
-    if (!s.alive) continue;
+    if (!s.alive || s.padDisconnected) continue;
     if (!s.ghost) {
       for (int j = 0; j < kMaxJunk; ++j) {
         JunkPiece& piece = g.world.junk[j];
@@ -96,7 +96,7 @@ void CollideShips(GameWindow& g) {
     }
     for (int k = i + 1; k < kMaxPlayers; ++k) {
       Player& o = g.players.players[k];
-      if (!o.alive || !o.joined || s.ghost || o.ghost || !ShipBoxesOverlap(o, s)) continue;
+      if (!o.alive || !o.joined || o.padDisconnected || s.ghost || o.ghost || !ShipBoxesOverlap(o, s)) continue;
       bool hit = true;
       if (!simple) {
         EnsureHull(g, i);
@@ -120,7 +120,7 @@ void CollideEnemies(GameWindow& g) {
         EnemyLeaves(g, a);
     for (int d = 0; d < kMaxPlayers; ++d) {
       Player& s = g.players.players[d];
-      if (!s.alive || s.ghost) continue;
+      if (!s.alive || s.ghost || s.padDisconnected) continue;
       if (!(s.boxRight >= e.box.left && s.boxLeft <= e.box.right && s.boxBottom >= e.box.top &&
             s.boxTop <= e.box.bottom))
         continue;
@@ -227,7 +227,7 @@ static ShotCandidate FindShotTarget(GameWindow& g, int index, int attacker, cons
   if (!shot.attached) {
     for (int d = 0; d < kMaxPlayers; ++d) {
       const Player& s = g.players.players[d];
-      if (!s.alive || s.ghost || (attacker >= 0 && d == attacker)) continue;
+      if (!s.alive || s.ghost || s.padDisconnected || (attacker >= 0 && d == attacker)) continue;
       if (!SegmentMayTouchBox(ax, ay, bx, by, {s.boxLeft, s.boxRight, s.boxTop, s.boxBottom})) continue;
       EnsureHull(g, d);
       if (SegmentCrossesHull(ax, ay, bx, by, s)) c.Offer(Target::Ship, d, distance(s.x, s.y));

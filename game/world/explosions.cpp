@@ -228,7 +228,7 @@ void ExplosionBlast(GameWindow& g, int slot) {
   const float shipPush = g.settings.style.maxShipSpeed / 100;
   for (int p = 0; p < kMaxPlayers; ++p) {
     Player& s = g.players.players[p];
-    if (!s.joined || !s.alive) continue;
+    if (!s.joined || !s.alive || s.padDisconnected) continue;
     const float dx = s.x - cx, dy = s.y - cy;
     if (std::fabs(dx) >= reach || std::fabs(dy) >= reach) continue;
     const float dist = VectorLength(dx, dy);

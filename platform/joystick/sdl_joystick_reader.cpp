@@ -65,7 +65,7 @@ std::unique_ptr<JoystickReader> MakeSdlJoystickReader() {
   return reader;
 }
 
-int AttachSdlVirtualJoystick(const std::string& name, int buttons) {
+int AttachSdlVirtualJoystick(const std::string& name, int buttons, bool pad, int hats) {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return -1;  // kept open: quitting would detach it
   SDL_VirtualJoystickDesc desc{};
@@ -73,9 +73,22 @@ int AttachSdlVirtualJoystick(const std::string& name, int buttons) {
   desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
   desc.naxes = 2;
   desc.nbuttons = static_cast<Uint16>(buttons);
+  desc.nhats = static_cast<Uint16>(hats);
+  if (pad) {
+    // Every standard axis and button present: SDL maps the device as a known pad.
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.nhats = 0;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+  } else {
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;  // no mapping: read raw
+  }
   desc.name = name.c_str();
   return SDL_JoystickAttachVirtualEx(&desc);
 }
+
+bool DetachSdlVirtualJoystick(int index) { return SDL_JoystickDetachVirtual(index) == 0; }
 
 bool SetSdlVirtualButton(int index, int button, bool down) {
   SDL_Joystick* j = SDL_JoystickOpen(index);

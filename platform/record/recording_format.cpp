@@ -98,6 +98,8 @@ bool ParseToken(const std::string& t, PassEvent& e) {
     case 'D': return ParseMode(rest, e.values);
     case 'J': return ParseInt(rest, 0, 16, e.a);
     case 'G': return ParseInt(rest, 0, 15, e.a);  // joystick i has the standard pad layout
+    case 'H':  // joystick i's last n buttons are its hats' directions: i:n
+      return colon != std::string::npos && ParseInt(before, 0, 15, e.a) && ParseInt(after, 0, 32, e.b);
     case 'h':  // joystick i plugged in (+) or pulled out (-)
       if (colon == std::string::npos || !ParseInt(before, 0, 15, e.a)) return false;
       if (after != "+" && after != "-") return false;

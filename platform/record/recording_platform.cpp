@@ -188,6 +188,8 @@ class RecordingPlatform : public ForwardingPlatform {
       for (int a = 0; a < kJoyAxes; ++a) t += "," + std::to_string(c.axisMin[a]) + "," + std::to_string(c.axisMax[a]);
       Add(t + "," + EscapeRecordingText(c.name));
       if (c.standardLayout) Token('G', i);
+      c.hatButtons = std::clamp(c.hatButtons, 0, c.numButtons);
+      if (c.hatButtons) Add("H" + std::to_string(i) + ":" + std::to_string(c.hatButtons));
     }
   }
 

@@ -272,6 +272,10 @@ class ReplayPlatform : public ForwardingPlatform {
         caps[i].standardLayout = true;
         answers.pop_front();
       }
+      if (!answers.empty() && answers.front().kind == 'H' && answers.front().a == i) {
+        caps[i].hatButtons = std::min(static_cast<int>(answers.front().b), caps[i].numButtons);
+        answers.pop_front();
+      }
     }
   }
 

@@ -92,7 +92,9 @@ bool SdlPads::Caps(int slot, JoystickCaps& caps) const {
     return true;
   }
   caps.numAxes = std::min(kJoyAxes, SDL_JoystickNumAxes(s.joystick));
-  caps.numButtons = std::min(32, SDL_JoystickNumButtons(s.joystick) + 4 * SDL_JoystickNumHats(s.joystick));
+  const int own = std::min(32, SDL_JoystickNumButtons(s.joystick));
+  caps.numButtons = std::min(32, own + 4 * SDL_JoystickNumHats(s.joystick));
+  caps.hatButtons = caps.numButtons - own;
   return true;
 }
 

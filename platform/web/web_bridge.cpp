@@ -3,6 +3,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
+#include "platform/web/web_pads.h"
+
 EM_JS(int, zw_take_input, (int32_t* records, int maxRecords), {
   return Module.zarvoWeb.takeInput(records >> 2, maxRecords);
 });
@@ -62,12 +66,17 @@ bool WebTakeHideNotice() { return zw_take_hide_notice() != 0; }
 void WebWaitFrame() { zw_wait_frame(); }
 double WebNow() { return zw_now(); }
 int WebListPads(int32_t* slots, int maxSlots) { return zw_list_pads(slots, maxSlots); }
-bool WebReadPad(int slot, float* axes, uint32_t& buttons, int& numAxes, int& numButtons) {
-  int32_t info[3] = {};
-  if (!zw_read_pad(slot, axes, info)) return false;
-  numAxes = info[0];
-  numButtons = info[1];
-  buttons = static_cast<uint32_t>(info[2]);
+bool WebReadPad(int slot, WebPadReading& r) {
+  int32_t info[4] = {};
+  float values[kJoyAxes + 2] = {};  // the axes, then a standard pad's triggers
+  if (!zw_read_pad(slot, values, info)) return false;
+  std::copy(values, values + kJoyAxes, r.axes);
+  r.triggers[0] = values[kJoyAxes];
+  r.triggers[1] = values[kJoyAxes + 1];
+  r.numAxes = info[0];
+  r.numButtons = info[1];
+  r.buttons = static_cast<uint32_t>(info[2]);
+  r.standard = info[3] != 0;
   return true;
 }
 void WebPadName(int slot, char* out, int size) { zw_pad_name(slot, out, size); }

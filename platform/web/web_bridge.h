@@ -23,11 +23,12 @@ bool WebTakeHideNotice();   // true once after the page was hidden or is being l
 void WebWaitFrame();        // yields to the browser until its next animation frame
 double WebNow();            // performance.now(), in milliseconds
 
-// Gamepads: the slots with a pad, and one pad's raw state.
+// Gamepads: the browser's indices with a pad, and one pad as the page reads it.
 constexpr int kWebMaxPads = 8;
 int WebListPads(int32_t* slots, int maxSlots);
-// Fills axes[6] (-1..1) and returns false when the pad is gone; buttons bit n = button n.
-bool WebReadPad(int slot, float* axes, uint32_t& buttons, int& numAxes, int& numButtons);
+struct WebPadReading;
+// False when the pad is gone.
+bool WebReadPad(int slot, WebPadReading& reading);
 void WebPadName(int slot, char* out, int size);
 
 // Sound through Web Audio: stereo float buffers, a gain per side.

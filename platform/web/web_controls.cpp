@@ -34,7 +34,9 @@ std::string ControlSetJson(const std::string& dataDir) {
       if (p) out += ",";
       out += "{\"type\":" + std::to_string(c.controlType) + ",\"keys\":[" + std::to_string(c.keyThrust) + "," +
              std::to_string(c.keyLeft) + "," + std::to_string(c.keyRight) + "," + std::to_string(c.keyFire1) + "," +
-             std::to_string(c.keyFire2) + "," + std::to_string(c.keyWarp) + "]}";
+             std::to_string(c.keyFire2) + "," + std::to_string(c.keyWarp) + "],\"joystick\":" +
+             std::to_string(c.joystickId) + ",\"thrustButtons\":" + std::to_string(c.thrustButtons) +
+             ",\"warpButtons\":" + std::to_string(c.warpButtons) + "}";
     }
     return out + "]}";
   } catch (const std::exception& e) {

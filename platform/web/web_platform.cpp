@@ -17,6 +17,7 @@
 #include "platform/sound_mixer.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_controls.h"
+#include "platform/web/web_pads.h"
 #include "platform/web/web_storage.h"
 #include "platform/web/web_wave.h"
 
@@ -61,6 +62,7 @@ class WebPlatform : public Platform {
     start = WebNow();
     SetMode(desktop);
     RefreshJoysticks();
+    joystickChanges.clear();  // pads there from the start were not plugged in while playing
     return true;
   }
   // The end of the program: a page whose script has returned would look frozen.
@@ -83,6 +85,7 @@ class WebPlatform : public Platform {
     saveDue = pressedSincePass;
     pressedSincePass = false;
     for (int i = 0; i < n; ++i) Apply(records + 4 * i);
+    RefreshJoysticks();
     return true;
   }
   // Besides a hidden page, the pass after any key or button press saves: a
@@ -108,28 +111,35 @@ class WebPlatform : public Platform {
     mouseDx = mouseDy = 0;
   }
 
+  // Every pass looks at the browser's pads: one that showed (after its first
+  // press) or went away is a joystick plugged in or pulled out, as on the desktop.
   void RefreshJoysticks() override {
-    int32_t slots[kWebMaxPads];
-    const int n = WebListPads(slots, kWebMaxPads);
-    pads.assign(slots, slots + n);
+    int32_t present[kWebMaxPads];
+    const int n = WebListPads(present, kWebMaxPads);
+    for (const JoystickChange& c : pads.Sync(present, n)) joystickChanges.push_back(c);
   }
-  int JoystickCount() override { return static_cast<int>(pads.size()); }
+  int JoystickCount() override { return pads.Count(); }
   bool GetJoystickCaps(int index, JoystickCaps& caps) override {
-    JoystickState state;
-    int axes = 0, buttons = 0;
-    if (!ReadPad(index, state, axes, buttons)) return false;
+    WebPadReading r;
+    if (!ReadPad(index, r)) return false;
+    caps = JoystickCaps{};
     char name[128] = {};
-    WebPadName(pads[index], name, sizeof name);
+    WebPadName(pads.BrowserIndex(index), name, sizeof name);
     caps.name = name[0] ? name : "Gamepad";
-    caps.numAxes = std::min(kJoyAxes, axes);
-    caps.numButtons = std::min(32, buttons);
-    for (int a = 0; a < kJoyAxes; ++a) caps.axisMin[a] = 0, caps.axisMax[a] = 65535;
+    WebPadCaps(r, caps);
     return true;
   }
   bool JoysticksKnownAtStart() override { return false; }
   bool GetJoystickState(int index, JoystickState& state) override {
-    int axes = 0, buttons = 0;
-    return ReadPad(index, state, axes, buttons);
+    WebPadReading r;
+    if (!ReadPad(index, r)) return false;
+    state = WebPadState(r);
+    return true;
+  }
+  std::vector<JoystickChange> TakeJoystickChanges() override {
+    std::vector<JoystickChange> out;
+    out.swap(joystickChanges);
+    return out;
   }
 
   // The page can show any size; the list is the one a large desktop offers,
@@ -221,7 +231,8 @@ class WebPlatform : public Platform {
   uint8_t keys[256] = {};
   std::vector<KeyEvent> keyEvents;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
-  std::vector<int32_t> pads;  // the browser's gamepad slots, as joysticks 0, 1, ...
+  WebPadSlots pads;  // the browser's gamepads as joysticks 0, 1, ...
+  std::vector<JoystickChange> joystickChanges;
   bool audioOpen = false;
   std::set<int> loaded;
 
@@ -309,16 +320,9 @@ class WebPlatform : public Platform {
     }
   }
 
-  bool ReadPad(int index, JoystickState& state, int& axes, int& buttons) {
-    if (index < 0 || index >= JoystickCount()) return false;
-    float a[kJoyAxes] = {};
-    uint32_t bits = 0;
-    if (!WebReadPad(pads[index], a, bits, axes, buttons)) return false;
-    for (int k = 0; k < kJoyAxes; ++k)
-      state.axis[k] = k < axes ? static_cast<uint32_t>(std::lround((std::clamp(a[k], -1.0f, 1.0f) + 1.0f) * 32767.5f))
-                               : 32768;
-    state.buttons = bits;
-    return true;
+  bool ReadPad(int index, WebPadReading& r) {
+    const int32_t browser = pads.BrowserIndex(index);
+    return browser >= 0 && WebReadPad(browser, r);
   }
 };
 

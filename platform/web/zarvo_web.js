@@ -145,8 +145,17 @@ Module.zarvoWeb = (function () {
     HEAP32[at] = w; HEAP32[at + 1] = h;
   };
 
-  // Gamepads as the game's joysticks: raw axes (-1..1) and button bits.
-  function pads() { return navigator.getGamepads ? navigator.getGamepads() : []; }
+  // Gamepads as the game's joysticks: raw axes (-1..1) and button bits; for a
+  // pad with the standard mapping its triggers' travel too (the game reorders
+  // its buttons into its own standard layout).
+  // The touch controls of a player 1 on a joystick are one more pad (index
+  // kTouchPad), shown from their first touch as a browser shows a real one.
+  var kTouchPad = 16;
+  function pads() {
+    var list = navigator.getGamepads ? Array.prototype.slice.call(navigator.getGamepads()) : [];
+    if (touchPad.shown && touchStick()) list[kTouchPad] = touchPad;
+    return list;
+  }
   ZW.listPads = function (at, max) {
     var list = pads(), n = 0;
     for (var i = 0; i < list.length && n < max; i++) if (list[i] && list[i].connected) HEAP32[at + n++] = i;
@@ -158,7 +167,10 @@ Module.zarvoWeb = (function () {
     for (var a = 0; a < 6; a++) HEAPF32[axesAt + a] = a < p.axes.length ? p.axes[a] : 0;
     var bits = 0;
     for (var b = 0; b < p.buttons.length && b < 32; b++) if (p.buttons[b].pressed) bits |= 1 << b;
+    var standard = p.mapping === 'standard';
+    for (var t = 0; t < 2; t++) HEAPF32[axesAt + 6 + t] = standard && p.buttons[6 + t] ? p.buttons[6 + t].value : 0;
     HEAP32[infoAt] = p.axes.length; HEAP32[infoAt + 1] = p.buttons.length; HEAP32[infoAt + 2] = bits;
+    HEAP32[infoAt + 3] = standard ? 1 : 0;
     return 1;
   };
   ZW.padName = function (slot) { var p = pads()[slot]; return p ? p.id : ''; };
@@ -290,7 +302,40 @@ Module.zarvoWeb = (function () {
   // Touch controls for player 1: each holds the key the control set binds to
   // it, as if pressed on a keyboard, so the game and its recordings are unchanged.
   // Any number of fingers; sliding from one control to the next moves the press.
+  // A player 1 on a joystick gets a stick instead of left and right, and the
+  // other controls press the buttons the control set gives them, on a pad of
+  // their own ("Touch controls"): no key would reach a joystick player.
   var actKeys = { thrust: 0, left: 1, right: 2, fire1: 3, fire2: 4, warp: 5 };
+  var touchPad = { id: 'Touch controls', index: kTouchPad, connected: true, mapping: '', shown: false, axes: [0, 0],
+                   buttons: Array.from({ length: 17 }, function () { return { pressed: false, value: 0 }; }) };
+  function touchStick() {
+    var set = ZW.controls();
+    return !!(set && set.players && set.players[0].type === 1);
+  }
+  function actButtons(act) {  // the mask of pad buttons an act holds down (bit n = button n + 1)
+    var p = ZW.controls().players[0];
+    return { thrust: p.thrustButtons, fire1: p.keys[3], fire2: p.keys[4], warp: p.warpButtons }[act] || 0;
+  }
+  function padPress(act, down) {
+    var mask = actButtons(act);
+    for (var b = 0; b < touchPad.buttons.length; b++) if (mask >> b & 1) touchPad.buttons[b].pressed = down;
+  }
+  // The stick's deflection: the finger from the centre, its radius the full travel.
+  function stickTo(t) {
+    var x = 0, y = 0;
+    if (t) {
+      var r = document.querySelector('#touch [data-act="stick"]').getBoundingClientRect(), radius = r.width / 2;
+      x = (t.clientX - r.left - radius) / radius;
+      y = (t.clientY - r.top - radius) / radius;
+      var d = Math.sqrt(x * x + y * y);
+      if (d > 1) { x /= d; y /= d; }
+    }
+    touchPad.axes = [x, y];
+    var knob = document.querySelector('#touch [data-act="stick"] .knob');
+    if (knob) knob.style.transform = 'translate(' + (x * 60) + '%, ' + (y * 60) + '%)';
+  }
+  ZW.touchStickShown = function () { return document.body.classList.contains('stick'); };
+  setInterval(function () { document.body.classList.toggle('stick', touchStick()); }, 500);
   var fixedKeys = { menu: 27, start: 32, up: 38, down: 40, back: 37, next: 39, enter: 13 };
   var held = {}, fingers = {}, heldKey = {};
   function actKey(act) {
@@ -302,10 +347,14 @@ Module.zarvoWeb = (function () {
     var n = Math.max(0, (held[act] || 0) + (down ? 1 : -1));
     held[act] = n;
     if (down ? n !== 1 : n !== 0) return;
-    var vk = down ? actKey(act) : heldKey[act];  // the key pressed is the key released
-    heldKey[act] = vk;
     var el = document.querySelector('#touch [data-act="' + act + '"]');
     if (el) el.classList.toggle('held', down);
+    if (touchStick() && act in actKeys) {
+      touchPad.shown = true;
+      return padPress(act, down);
+    }
+    var vk = down ? actKey(act) : heldKey[act];  // the key pressed is the key released
+    heldKey[act] = vk;
     if (act === 'menu' && down) document.body.classList.toggle('menu-keys');
     if (!vk || box) return;
     if (vk === 27 && down) lastEscape = performance.now();
@@ -322,6 +371,13 @@ Module.zarvoWeb = (function () {
     var ending = e.type === 'touchend' || e.type === 'touchcancel';
     for (var i = 0; i < e.changedTouches.length; i++) {
       var t = e.changedTouches[i], was = fingers[t.identifier] || null, now = ending ? null : actAt(t);
+      // The stick follows its finger wherever it slides, and centres when it lifts.
+      if (was === 'stick' || (!was && now === 'stick' && touchStick())) {
+        touchPad.shown = true;
+        if (ending) { stickTo(null); held.stick = 0; delete fingers[t.identifier]; }
+        else { stickTo(t); held.stick = 1; fingers[t.identifier] = 'stick'; }
+        continue;
+      }
       if (was === now) continue;
       if (was) touchPress(was, false);
       if (now) { touchPress(now, true); fingers[t.identifier] = now; } else delete fingers[t.identifier];

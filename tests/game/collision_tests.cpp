@@ -191,6 +191,48 @@ TEST(CollideShips, OneRamPerFrameAndNoneForGhosts) {
   EXPECT_FLOAT_EQ(ghost.health, 100);
 }
 
+// A ship held while its pad is out is out of reach: junk, another ship, a
+// shot and a blast all pass it by; the same ship back in play is hit by each.
+TEST(CollideShips, AHeldShipIsOutOfReach) {
+  for (bool held : {true, false}) {
+    CollisionWindow t;
+    t.g.settings.style.bulletsDamagePlayers = -1;
+    Player& s = t.Ship(0, 305, 300);
+    s.padDisconnected = held ? -1 : 0;
+    s.vx = 0.3f;  // fast enough to break the piece
+    t.Piece(0, 320, 300);
+    CollideShips(t.g);
+    EXPECT_EQ(t.g.world.junk[0].active != 0, held);
+    EXPECT_EQ(s.health < 100, !held);
+
+    CollisionWindow u;
+    Player& a = u.Ship(0, 300, 300);
+    a.padDisconnected = held ? -1 : 0;
+    Player& b = u.Ship(1, 304, 300);
+    b.vx = 0.3f;
+    CollideShips(u.g);
+    EXPECT_EQ(a.vx == 0, held) << "bumped";
+    EXPECT_EQ(b.vx == 0.3f, held);
+
+    CollisionWindow v;
+    v.Ship(0, 100, 100);
+    Player& target = v.Ship(1, 500, 300);
+    target.padDisconnected = held ? -1 : 0;
+    v.MakeShot(0, -1, -1, 450, 300, 560, 300, 30);
+    EXPECT_EQ(ShotHitTest(v.g, 0), !held);
+    EXPECT_EQ(target.health < 100, !held);
+
+    CollisionWindow w;
+    Player& near = w.Ship(0, 300, 300);
+    near.padDisconnected = held ? -1 : 0;
+    Explosion& e = w.g.world.explosions.explosions[0];
+    e.active = -1;
+    e.x = 310, e.y = 300, e.radius = 50, e.scale = 1, e.frameDamage = 40;
+    ExplosionBlast(w.g, 0);
+    EXPECT_EQ(near.health < 100, !held);
+  }
+}
+
 TEST(CollideShips, SimpleCollisionsRamOnOverlappingBoxes) {
   for (bool simple : {false, true}) {
     CollisionWindow t;

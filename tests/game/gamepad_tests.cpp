@@ -1,6 +1,7 @@
 // Pads: Start joins, pauses and resumes; pads plugged in and pulled out while
 // the game runs; the columns say so; a recording replays all of it.
 #include "game/graphics/hud.h"
+#include "game/players/controls.h"
 #include "game/shell/shell.h"
 #include "tests/game/test_window.h"
 
@@ -55,6 +56,65 @@ TEST(Gamepad, StartBeginsTheGameThenPausesAndResumesIt) {
     PadRun r(pad + Start(30, 0) + Start(100, 0) + Start(200, 0), 260);
     EXPECT_FALSE(r.PausedShown());
     EXPECT_FALSE(r.t.g.shell.playerPaused);
+  }
+}
+
+// Start and Back of any device: a known pad's own; otherwise the two highest
+// buttons of the device itself that the player's bindings leave free.
+TEST(Gamepad, EveryDeviceHasAStartAndBackWhereButtonsAreFree) {
+  const struct {
+    bool pad;
+    int buttons, hatButtons;
+    uint32_t bound;
+    int start, back;
+  } cases[] = {
+      {true, kPadButtons, 0, 0xF, kPadButtonStart, kPadButtonBack},
+      {false, 12, 0, 0xF, 11, 10},
+      {false, 12, 0, 1u << 11 | 1u << 9, 10, 8},  // bound buttons are never lent
+      {false, 12 + 4, 4, 0x3, 11, 10},             // the hat's four directions stay directions
+      {false, 3, 0, 0x3, 2, -1},                   // one free button: Start only
+      {false, 2, 0, 0x3, -1, -1},                  // none free: the keys still pause
+      {false, 0, 0, 0, -1, -1},                    // no device there
+  };
+  for (const auto& c : cases) {
+    JoystickCaps caps;
+    caps.standardLayout = c.pad;
+    caps.numButtons = c.buttons;
+    caps.hatButtons = c.hatButtons;
+    const PadMenuButtons m = MenuButtonsOf(caps, c.bound);
+    EXPECT_EQ(m.start, c.start) << c.buttons << " buttons, bound " << c.bound;
+    EXPECT_EQ(m.back, c.back) << c.buttons << " buttons, bound " << c.bound;
+  }
+}
+
+// A raw twelve-button pad: its player binds buttons 1 to 4, so BTN12 is Start
+// and BTN11 Back. Start begins the game and pauses it; Back opens the menu;
+// a free column invites by the button's name.
+TEST(Gamepad, AnUnknownPadStartsPausesAndOpensTheMenu) {
+  const std::string raw = "joystick Plain 2 12\n";
+  const auto press = [](int frame, int j, int button) {
+    const std::string b = " joy " + std::to_string(j) + " button " + std::to_string(button);
+    return std::to_string(frame) + b + " down\n" + std::to_string(frame + 2) + b + " up\n";
+  };
+  {
+    PadRun r(raw + press(30, 0, 11) + press(100, 0, 11), 200);
+    EXPECT_TRUE(r.t.g.players.players[0].joined);
+    EXPECT_TRUE(r.PausedShown());
+  }
+  {
+    PadRun r(raw + press(30, 0, 11) + press(100, 0, 10), 200);
+    EXPECT_FALSE(r.PausedShown());
+    EXPECT_TRUE(r.t.g.shell.menuOpen);
+  }
+  {
+    // A fire button is a binding, not Start.
+    PadRun r(raw + press(30, 0, 11) + press(100, 0, 0), 200);
+    EXPECT_FALSE(r.PausedShown());
+    EXPECT_FALSE(r.t.g.shell.menuOpen);
+  }
+  {
+    PadRun r(raw + press(30, 0, 11) + "80 attach Other 2 12\n", 120);
+    EXPECT_EQ(r.Hud(1, 1), "PRESS BTN12 OR F2 TO JOIN");
   }
 }
 

@@ -249,6 +249,12 @@ class AwkwardPlatform : public HeadlessPlatform {
   bool GetJoystickState(int index, JoystickState& s) override {
     return passCount < 7 && HeadlessPlatform::GetJoystickState(index, s);
   }
+  // A raw device whose last four buttons are a hat.
+  bool GetJoystickCaps(int index, JoystickCaps& caps) override {
+    if (!HeadlessPlatform::GetJoystickCaps(index, caps)) return false;
+    caps.hatButtons = 4;
+    return true;
+  }
   bool boxTookKeys = false;
 };
 
@@ -268,7 +274,8 @@ std::vector<std::string> Drive(Platform& p) {
     JoystickState st;
     JoystickCaps caps;
     s += " sticks " + std::to_string(p.JoystickCount());
-    if (p.GetJoystickCaps(0, caps)) s += " " + caps.name + "/" + std::to_string(caps.numButtons);
+    if (p.GetJoystickCaps(0, caps))
+      s += " " + caps.name + "/" + std::to_string(caps.numButtons) + "/" + std::to_string(caps.hatButtons);
     if (p.GetJoystickState(0, st)) s += " at " + std::to_string(st.axis[0]) + "," + std::to_string(st.buttons);
     if (pass == 1) {
       for (const DisplayMode& m : p.ListModes()) s += " mode " + std::to_string(m.width);
@@ -292,7 +299,7 @@ std::vector<std::string> Drive(Platform& p) {
 
 TEST(RecordingPlatform, TheReplayAnswersEveryQuestionAsTheMachineDid) {
   auto machine = std::make_unique<AwkwardPlatform>();
-  machine->AddJoystick("Pad 1", 2, 4);
+  machine->AddJoystick("Pad 1", 2, 8);
   machine->AddEvent({1, ScriptEvent::KeyDown, 'Z', kShiftBit});
   machine->AddEvent({2, ScriptEvent::MouseMove, 5, -3});
   machine->AddEvent({2, ScriptEvent::MouseButton, 1, 1});
@@ -322,6 +329,7 @@ TEST(RecordingPlatform, TheReplayAnswersEveryQuestionAsTheMachineDid) {
   EXPECT_EQ(replayed.back(), last);
   for (size_t i = 0; i + 1 < played.size(); ++i) EXPECT_EQ(replayed[i], played[i]) << "pass " << i;
   EXPECT_NE(played[8].find("open 0"), std::string::npos) << played[8];  // the close button
+  EXPECT_NE(played[0].find("Pad 1/8/4"), std::string::npos) << played[0];  // the hat's buttons are known as such
   EXPECT_NE(played[3].find("keys after 0"), std::string::npos) << played[3];  // the box took Z
   EXPECT_NE(played[4].find("focus 0"), std::string::npos) << played[4];
   EXPECT_EQ(played[8].find(" at "), std::string::npos) << played[8];  // unplugged

@@ -11,13 +11,15 @@ F1 ends the game and the score goes into the high-score table. Choices made in
 the menu (rules, volume) survive a reload as F5 does it; the exit question
 takes N (and play goes on) and Y, which ends the program on a page that says
 so and offers to play again. Visit 2, in the same browser profile with the
-server gone (offline) and a gamepad: the page and game come from the offline
-copy, the table the first visit saved is there, F3 brings in player 3 on the
-gamepad and its thrust button moves that ship.
+server gone (offline): the page and game come from the offline copy, the
+table the first visit saved is there; a gamepad that shows mid-game (as a
+browser shows one after its first press) becomes joystick 0, its Start brings
+in player 3 and its thrust button moves that ship.
 
 A phone (390 x 844, touch): held upright the page asks to turn it; turned, the
 picture fills the screen and the touch controls start a game and fly player 1's
-ship with two fingers at once. The load failures (data missing, program
+ship with two fingers at once; with player 1 on a joystick (the four-pad
+set chosen in the menu) a touch stick and the thrust control fly it. The load failures (data missing, program
 answered with a server error, no WebAssembly) each end on a message naming
 what failed. Screenshots of the 1280 x 720 page and the turned phone are kept
 in the build folder as test-web-page.png and test-web-phone.png.
@@ -60,11 +62,13 @@ MEASURE = """((player) => {
   return {colour: colour, hud: hud, ship: n, x: n ? sx / n : -1, y: n ? sy / n : -1};
 })"""
 
-# A gamepad the page finds in its first slot; the test sets window.testPad's
-# axes and buttons as a player would move them.
-FAKE_PAD = """window.testPad = {id: 'test pad', index: 0, connected: true, axes: [0, 0, 0, 0],
-  buttons: Array.from({length: 16}, () => ({pressed: false, value: 0}))};
-navigator.getGamepads = () => [window.testPad];"""
+# A gamepad with the standard mapping in the browser's first slot, shown only
+# once the test sets window.testPadShown (as a browser shows a pad after its
+# first press); the test sets window.testPad's axes and buttons as a player would.
+FAKE_PAD = """window.testPad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+  buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+window.testPadShown = false;
+navigator.getGamepads = () => window.testPadShown ? [window.testPad] : [];"""
 
 
 async def snap(page, path):
@@ -288,9 +292,20 @@ async def second_visit(browser, url, table):
     assert boxes == 0, "with a gamepad the game still asked for a joystick"
     await page.press("Space")
     await asyncio.sleep(1)
-    await page.press("F3")  # player 3 joins on the gamepad
+    # The pad shows mid-game, as after its first press: it becomes joystick 0,
+    # player 3's in the default controls, and its Start (the browser's button 9) brings player 3 in.
+    empty = await measure(page, 2)
+    await page.eval("window.testPadShown = true")
+    await asyncio.sleep(0.5)
+    start = "window.testPad.buttons[9].pressed = %s"
+    await page.eval(start % "true")
+    await asyncio.sleep(0.3)
+    await page.eval(start % "false")
     await asyncio.sleep(3.5)
-    thrust = "window.testPad.buttons[3].pressed = %s"  # the default controls: button 4 thrusts
+    joined = await measure(page, 2)
+    assert empty["ship"] <= 5 < joined["ship"], f"the pad's Start did not bring player 3 in: {empty} -> {joined}"
+    print("test-web: a pad that showed mid-game became joystick 0 and its Start brought player 3 in")
+    thrust = "window.testPad.buttons[3].pressed = %s"  # the default controls: button 4 (Y) thrusts
     before, after, moved = await check_ship_moves(page, 2, lambda: page.eval(thrust % "true"),
                                                   lambda: page.eval(thrust % "false"))
     print(f"test-web: player 3's ship moved {moved:.0f} px on the gamepad's thrust button")
@@ -355,6 +370,45 @@ async def phone(browser, url, folder):
     await page.ws.close()
 
 
+async def phone_stick(browser, url, folder):
+    """Player 1 on a joystick: a stick takes the place of left and right, and
+    the controls press the joystick's buttons on a pad of their own."""
+    page = await cdp.open_page(browser, "about:blank")
+    await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    await page.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=2, mobile=True,
+                    screenOrientation={"type": "landscapePrimary", "angle": 90})
+    await page.call("Page.navigate", url=url)
+    await page.wait_for("typeof Module !== 'undefined' && Module.zarvoStarted > 0", 60, "the game to start")
+    await page.wait_for("Module.zarvoWeb.presented > 130", 30, "the title")
+    assert not await page.eval("Module.zarvoWeb.touchStickShown()"), "a keyboard player 1 got the stick"
+    # The menu's Controls row, the third: the next set, Four Gamepads (player 1 on joystick 0).
+    for code in ("Escape", "ArrowDown", "ArrowDown", "ArrowRight", "Escape"):
+        await page.press(code)
+        await asyncio.sleep(0.3)
+    await page.wait_for("Module.zarvoWeb.readFile('/zarvo/zarvo.ini').startsWith('FourPads.Controls')", 10,
+                        "the four-pad control set")
+    await page.wait_for("Module.zarvoWeb.touchStickShown()", 5, "the touch stick")
+    x, y, _ = await centre(page, "start")
+    await touch(page, "touchStart", [(0, (x, y))])
+    await asyncio.sleep(0.1)
+    await touch(page, "touchEnd", [])
+    await asyncio.sleep(3.5)
+    stick, thrust = await centre(page, "stick"), await centre(page, "thrust")
+
+    async def push():
+        await touch(page, "touchStart", [(0, thrust[:2]), (1, (stick[0] + stick[2] * 0.3, stick[1]))])
+        await asyncio.sleep(0.2)
+        held = await page.eval("Module.zarvoWeb.touchHeld()")
+        assert held == ["stick", "thrust"], f"two fingers hold {held}"
+
+    async def release():
+        await screenshot(page, folder / "test-web-phone-stick.png")
+        await touch(page, "touchEnd", [])
+    _, _, moved = await check_ship_moves(page, 0, push, release)
+    print(f"test-web: phone, player 1 on a joystick: the touch stick and thrust moved the ship {moved:.0f} px")
+    await page.ws.close()
+
+
 # Each failure, and what the page must name.
 FAILURES = [
     ("the data missing", {"zarvo_V1.data": 404}, "", ["zarvo_V1.data", "404"]),
@@ -405,6 +459,8 @@ def main():
     server, port = cdp.serve(str(folder))
     with tempfile.TemporaryDirectory(prefix="zarvo-web-profile-", ignore_cleanup_errors=True) as profile:
         run_browser(profile, lambda b: phone(b, f"http://127.0.0.1:{port}/index.html", folder))
+    with tempfile.TemporaryDirectory(prefix="zarvo-web-profile-", ignore_cleanup_errors=True) as profile:
+        run_browser(profile, lambda b: phone_stick(b, f"http://127.0.0.1:{port}/index.html", folder))
     server.shutdown()
     print("test-web: passed")
 

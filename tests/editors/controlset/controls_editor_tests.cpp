@@ -147,6 +147,7 @@ class ControlsEditorTests : public QObject {
   void helpWithoutAViewer();
   void windowRendersAndFitsItsContents();
   void joystickNotConnectedSurvivesLoadAndSave();
+  void aKnownPadsButtonsShowByTheirNamesOnLoad();
   void loadAsksAboutUnsavedChanges();
   void saveUnderANewNameOffersANewDescription();
 };
@@ -451,6 +452,30 @@ void ControlsEditorTests::joystickNotConnectedSurvivesLoadAndSave() {
   GameReading shipped(folder.dir.path(), "Default.Controls"), saved(folder.dir.path(), "Kept.Controls");
   for (int p = 0; p < kBlockPlayers; ++p) QCOMPARE(saved.Controls(p), shipped.Controls(p));
   QVERIFY(boxes.seen.isEmpty());
+}
+
+// FourPads puts player 1 on joystick 0, here a known pad: its fire, thrust and
+// warp buttons (masks 1, 2, 8, 4) show by the standard names as soon as the set
+// is loaded. Player 2's joystick is not connected and keeps the numbered
+// names; player 1 moved to the keyboard shows key names again.
+void ControlsEditorTests::aKnownPadsButtonsShowByTheirNamesOnLoad() {
+  ScratchProgram folder;
+  DialogAnswers dialogs;
+  VirtualJoystickReader sticks;
+  sticks.Attach("Known Pad", true);
+  ControlsWindow w(folder.dir.path(), &sticks);
+  dialogs.answers << folder.Path("Configs/FourPads.Controls");
+  LoadControlSet(w);
+  ControlsBlockWidget& b = *w.block;
+  const auto shown = [&b](int p) {
+    return QStringList{b.lblCtrl[KeyLabelIndex(p, kFnFire1)]->text(), b.lblCtrl[KeyLabelIndex(p, kFnFire2)]->text(),
+                       b.lblJoyThrust[p]->text(), b.lblJoyWarp[p]->text()};
+  };
+  QCOMPARE(b.ctrlType[0]->currentText(), QString("Known Pad"));
+  QCOMPARE(shown(0), (QStringList{"A", "B", "Y", "X"}));
+  QCOMPARE(shown(1), (QStringList{"But 1", "But 2", "But 4", "But 3"}));
+  emit b.ctrlType[0]->activated(0);  // the keyboard, chosen in the list
+  QCOMPARE(shown(0), (QStringList{"But 1", "But 2", "But 4", "But 3"}));
 }
 
 void ControlsEditorTests::loadAsksAboutUnsavedChanges() {
