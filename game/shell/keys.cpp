@@ -56,9 +56,14 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
   if (!s.exitQuestionShown && IsOnline(g)) {
     // Online the game runs on every machine: Escape leaves the session, the
     // function keys are this machine's players' input, and there is no console.
-    if (key == kKeyEscape) {
-      CloseOnlineSession(g, g.online.role == OnlineState::Host ? "the host ended the session" : "");
-      if (s.gameRunning) s.abortGame = -1;
+    if (key == kKeyEscape && s.gameRunning) {
+      // Volume and leaving the session only; the game waits on every machine meanwhile.
+      s.menuOpen = -1;
+      ShowGameMenu(g);
+      s.menuOpen = 0;
+      g.online.lastClock = -1;  // the host's next step is not the time the menu was open
+    } else if (key == kKeyEscape) {
+      LeaveOnlineSession(g);
     } else if (s.gameRunning && key >= kKeyF1 && key <= kKeyF4) {
       NoteLocalToggle(g, key - kKeyF1);
     } else if (!s.gameRunning && key == kKeySpace && g.online.role == OnlineState::Host) {
