@@ -60,12 +60,19 @@ std::string ReadTypedLine(GameWindow& g, const TypedLine& how) {
   bool heldBefore[256];
   for (int k = 0; k < 256; ++k) heldBefore[k] = (keys[k] & 0x80) != 0;
 
+  int16_t prompt = -1;
+  CreateTextObject(g, prompt, how.prompt, true, 0, false, 1.0f, 2.0f, 0, kWhite, 0);
+  // A line asked for in the menu stands clear of the menu's help line below it.
+  if (!how.heading.empty() && prompt >= 0) {
+    const TextObject& p = g.gfx.textObjects[prompt];
+    LayoutTextObject(g, prompt, how.prompt, true, true, 0, true, static_cast<float>(p.y - 2 * p.height), -1);
+  }
   int16_t heading = -1;
-  if (!how.heading.empty()) {
+  if (!how.heading.empty() && prompt >= 0) {
     CreateTextObject(g, heading, how.heading, true, 0, false, 1.0f, 1.5f, 0, kWhite, 1);
     const TextObject& h = g.gfx.textObjects[heading];
     LayoutTextObject(g, heading, how.heading, true, true, 0, true,
-                     static_cast<float>(h.y - 2 * h.height), -1);  // above the prompt's line
+                     static_cast<float>(g.gfx.textObjects[prompt].y - h.height * 5 / 4), -1);
   }
   std::vector<int16_t> listed(how.listed.size(), -1);
   int16_t above = heading;
@@ -77,8 +84,6 @@ std::string ReadTypedLine(GameWindow& g, const TypedLine& how) {
                      static_cast<float>(a.y - g.gfx.textObjects[listed[i]].height * 5 / 4), -1);
     above = listed[i];
   }
-  int16_t prompt = -1;
-  CreateTextObject(g, prompt, how.prompt, true, 0, false, 1.0f, 2.0f, 0, kWhite, 0);
   std::string line;
   size_t choice = 0;
   int64_t last = g.platform->Milliseconds();

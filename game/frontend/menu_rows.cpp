@@ -163,7 +163,7 @@ std::string MenuHelpText(const GameWindow& g, int row) {
     case kRowBeam: return "how the lines look: thin, bright or glowing";
     case kRowKeys: return "show each player's keys";
     case kRowHost: return g.shell.gameRunning ? "online play starts from the title" : "let other machines join this one";
-    case kRowJoin: return g.shell.gameRunning ? "online play starts from the title" : "join a game another machine hosts";
+    case kRowJoin: return g.shell.gameRunning ? "online play starts from the title" : "join a game on another machine";
     default: return g.shell.gameRunning ? "return to demo - insert coins" : "select res then hit enter";
   }
 }

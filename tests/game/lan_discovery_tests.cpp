@@ -65,7 +65,9 @@ TEST(LanDiscovery, DamagedAnswersAreRefusedWithTheField) {
     std::string error;
     EXPECT_FALSE(DecodeLanAnswer(bad.data(), bad.size(), g, error)) << c.at;
     EXPECT_FALSE(error.empty()) << c.at;
-    if (c.field) EXPECT_NE(error.find(c.field), std::string::npos) << c.at << ": " << error;
+    if (c.field) {
+      EXPECT_NE(error.find(c.field), std::string::npos) << c.at << ": " << error;
+    }
   }
 }
 

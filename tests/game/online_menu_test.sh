@@ -91,7 +91,7 @@ for m in host join; do
   grep -q "ended after $frames game frames" "$work/$m.err" || fail "$m did not play $frames frames: $(cat "$work/$m.err")"
 done
 cmp -s "$work/host.png" "$work/join.png" || fail "the two machines ended with other pictures"
-grep -q "^join.address=127.0.0.1:$port" "$work/join/Preferences.txt" || fail "the address was not kept"
+grep -q "^join.address *= *127.0.0.1:$port" "$work/join/Preferences.txt" || fail "the address was not kept"
 echo "menu session: 2 machines, $frames frames, $((SECONDS - start)) s"
 
 # Nobody hosts: the join waits, then says so in a box, and the title comes back
