@@ -272,12 +272,48 @@ bool CloseMenu(GameWindow& g, GameMenu& m, const CoveredTexts& covered, const Ba
   return m.quitRequested;
 }
 
+// An online game's picture and texts are every machine's alike: a menu opened
+// over it on one machine must leave them as they were, to the pixel and to the
+// texts' colour cycles, or the machines drift apart.
+struct SharedPicture {
+  bool kept = false;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  std::vector<TextObject> texts;
+  int16_t cycleFast = 0, cycleSlow = 0;
+};
+
+SharedPicture KeepSharedPicture(const GameWindow& g) {
+  SharedPicture p;
+  if (!IsOnline(g) || !g.shell.gameRunning) return p;
+  const Canvas& c = g.platform->canvas;
+  p.kept = true;
+  p.width = c.width;
+  p.height = c.height;
+  p.pixels = c.pixels;
+  p.texts.assign(std::begin(g.gfx.textObjects), std::end(g.gfx.textObjects));
+  p.cycleFast = g.gfx.cycleFast;
+  p.cycleSlow = g.gfx.cycleSlow;
+  return p;
+}
+
+void RestoreSharedPicture(GameWindow& g, const SharedPicture& p) {
+  Canvas& c = g.platform->canvas;
+  if (!p.kept || c.width != p.width || c.height != p.height) return;
+  c.pixels = p.pixels;
+  MarkCanvasDirty(c, 0, 0, c.width - 1, c.height - 1);
+  std::copy(p.texts.begin(), p.texts.end(), std::begin(g.gfx.textObjects));
+  g.gfx.cycleFast = p.cycleFast;
+  g.gfx.cycleSlow = p.cycleSlow;
+}
+
 }  // namespace
 
 // Keys come from the key-down events, so that a short tap is never missed
 // between two passes; a held key repeats every 250 ms.
 bool ShowGameMenu(GameWindow& g) {
   GameMenu m;
+  const SharedPicture shared = KeepSharedPicture(g);
   CoveredTexts covered = CoverTitleTexts(g);
   OpenMenu(g, m);
   const Backdrop backdrop = DarkenBehindRows(g, m);
@@ -311,5 +347,7 @@ bool ShowGameMenu(GameWindow& g) {
     last = now;
   }
   EndKeyPresses(g, keys);
-  return CloseMenu(g, m, covered, backdrop);
+  const bool quit = CloseMenu(g, m, covered, backdrop);
+  RestoreSharedPicture(g, shared);
+  return quit;
 }

@@ -1,6 +1,8 @@
 // LAN discovery datagrams: encoding, and reading them as untrusted input.
 #include "game/online/lan_games.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint8_t kMagic[3] = {'Z', 'V', 'L'};
@@ -83,4 +85,15 @@ std::string LanGameLine(const LanGame& game) {
   std::string style = game.styleName;
   if (const size_t dot = style.rfind('.'); dot != std::string::npos) style.resize(dot);
   return game.hostName.substr(0, 12) + "  " + style.substr(0, 10) + "  " + std::to_string(game.freePlaces) + " FREE";
+}
+
+void AddLanGame(std::vector<LanGame>& games, const LanGame& game) {
+  auto same = std::find_if(games.begin(), games.end(), [&](const LanGame& k) {
+    return k.hostName == game.hostName && k.port == game.port && k.styleName == game.styleName;
+  });
+  if (same == games.end()) {
+    if (games.size() < kMostLanGames) games.push_back(game);
+  } else if (same->address.rfind("127.", 0) == 0) {
+    same->address = game.address;
+  }
 }

@@ -26,5 +26,8 @@ bool IsLanQuery(const uint8_t* data, size_t size);
 std::vector<uint8_t> EncodeLanAnswer(const LanGame& game);
 // false with the field that is wrong.
 bool DecodeLanAnswer(const uint8_t* data, size_t size, LanGame& game, std::string& error);
+// Adds an answer to the join list. A host on several networks hears a query on
+// each and answers from each address: one entry, at an address other than loopback.
+void AddLanGame(std::vector<LanGame>& games, const LanGame& game);
 // One line of the join list: "HOSTPC  CLASSIC  2 IN 2 FREE".
 std::string LanGameLine(const LanGame& game);

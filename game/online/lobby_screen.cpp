@@ -121,15 +121,7 @@ std::vector<LanGame> FindLanGames(GameWindow& g) {
     LanGame game;
     game.address = d.fromAddress;
     if (!DecodeLanAnswer(d.data.data(), d.data.size(), game, error)) continue;  // garbage is left out
-    // A host on several networks hears the query on each and answers from each
-    // address: one entry, at the address other machines reach rather than loopback.
-    auto same = std::find_if(games.begin(), games.end(), [&](const LanGame& k) {
-      return k.hostName == game.hostName && k.port == game.port && k.styleName == game.styleName;
-    });
-    if (same == games.end())
-      games.push_back(game);
-    else if (same->address.rfind("127.", 0) == 0)
-      same->address = game.address;
+    AddLanGame(games, game);
   }
   return games;
 }

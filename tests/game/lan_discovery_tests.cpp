@@ -71,6 +71,26 @@ TEST(LanDiscovery, DamagedAnswersAreRefusedWithTheField) {
   }
 }
 
+// A host heard through loopback and its LAN address is listed once, at the
+// LAN address; another host of the same name on another port is another game.
+TEST(LanDiscovery, JoinListHasEachHostOnce) {
+  std::vector<LanGame> games;
+  LanGame a = Sample();
+  a.address = "127.0.0.1";
+  AddLanGame(games, a);
+  a.address = "192.168.1.20";
+  AddLanGame(games, a);
+  a.address = "127.0.0.1";
+  AddLanGame(games, a);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].address, "192.168.1.20");
+  for (int i = 1; i < 20; ++i) {
+    a.port = static_cast<uint16_t>(27960 + i);
+    AddLanGame(games, a);
+  }
+  EXPECT_EQ(games.size(), kMostLanGames);
+}
+
 // Two hosts of this machine share a port; one query reaches both and each answers.
 TEST(LanDiscovery, TwoHostsOnLoopbackAnswerOneQuery) {
   std::mt19937 pick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -2,7 +2,9 @@
 # Online play through the title menu, headless on loopback: one machine picks
 # HOST GAME, another JOIN GAME and recalls the last address with Up; the host
 # starts with Space, both play the same scripted game and end with the same
-# picture. A join nobody answers ends in a message box and the title.
+# picture. The joiner opens the menu mid-game: every machine waits until it
+# closes by itself, and the game goes on alike. A join nobody answers ends in
+# a message box and the title.
 # Usage: online_menu_test.sh GAME_EXE DATA_FOLDER
 set -u
 exe=$1
@@ -66,6 +68,7 @@ cat > "$work/join.txt" <<SCRIPT
 game 11 hold UP 120
 game 40 hold LEFT 30
 game 61 hold SLASH 600
+game 900 press ESCAPE
 SCRIPT
 
 start=$SECONDS
