@@ -142,8 +142,9 @@ int SessionRoundTripMs(const GameWindow& g) {
 std::string RoundTripText(const GameWindow& g) {
   const int trip = SessionRoundTripMs(g);
   const int delay = g.online.playing ? g.online.settings.inputDelay : kInputDelayFrames;
-  return (trip < 0 ? std::string("no round trip yet") : "round trip " + std::to_string(trip) + " ms") +
-         " - input delay " + std::to_string(delay) + " frames";
+  // The help line holds 32 characters: "round trip 999ms, delay 4 frames".
+  return "round trip " + (trip < 0 ? std::string("--") : std::to_string(std::min(trip, 999)) + "ms") + ", delay " +
+         std::to_string(delay) + " frames";
 }
 
 void HostFromMenu(GameWindow& g) {

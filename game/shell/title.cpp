@@ -116,7 +116,7 @@ void RunAttractLoop(GameWindow& g) {
     }
     if (!g.settings.style.wrapEdges) DrawBorder(g);
     g.gfx.textObjects[g.gfx.slotGameOver].visible =
-        (!scorePhase && s.blinkPhase && !s.exitQuestionShown) ? -1 : 0;
+        (!scorePhase && s.blinkPhase && !s.exitQuestionShown && !IsOnline(g)) ? -1 : 0;
     UpdateTextObjects(g);
     DoFrameEvents(g, t);
     PollOnlineLobby(g);

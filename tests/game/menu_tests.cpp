@@ -118,7 +118,7 @@ TEST(Menu, OnlineMenuOffersVolumeAndLeaving) {
     g.online.fromMenu = true;
     GameMenu m;
     EXPECT_EQ(MenuRowText(g, m, 8), "LEAVE THE SESSION");
-    EXPECT_EQ(MenuHelpText(g, 8), "no round trip yet - input delay 4 frames");
+    EXPECT_EQ(MenuHelpText(g, 8), "round trip --, delay 4 frames");
     for (int r = 0; r < kMenuRows; ++r) EXPECT_EQ(MenuRowOffered(g, r), r == 8 || r == 9) << r;
     t.g.options.frames = t.g.shell.eventPasses + 200;  // a menu left open ends the test
     EXPECT_FALSE(t.Menu(c.keys));
