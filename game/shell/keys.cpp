@@ -54,8 +54,9 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
   if (key == kKeyF4 && (shift & kAltBit)) ShutDown(g);
   if (g.race.choosingTrack) return;  // the track choice reads the keyboard itself
   if (!s.exitQuestionShown && IsOnline(g)) {
-    // Online the game runs on every machine: Escape leaves the session, the
-    // function keys are this machine's players' input, and there is no console.
+    // Online the game runs on every machine: Escape opens the menu in a game
+    // and leaves the session on the title, the function keys are this
+    // machine's players' input, and there is no console.
     if (key == kKeyEscape && s.gameRunning) {
       // Volume and leaving the session only; the game waits on every machine meanwhile.
       s.menuOpen = -1;
