@@ -13,10 +13,12 @@ bool ShowGameMenu(GameWindow& g);  // true when the player asked to quit
 // The locals of one opening of the menu.
 constexpr int kMenuRows = 8
     + 1  // Keys
+    + 2  // HOST GAME, JOIN GAME
     ;
 struct GameMenu {
   int16_t rows[kMenuRows] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                             -1,  // Keys
+                             -1,      // Keys
+                             -1, -1,  // HOST GAME, JOIN GAME
   };  // text slots, top to bottom
   int16_t help = -1;                                         // the help line's slot
   int menuRow = 0;
@@ -33,12 +35,24 @@ struct GameMenu {
 // menu_rows.cpp
 std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row);
 std::string MenuHelpText(const GameWindow& g, int row);
+bool MenuRowOffered(const GameWindow& g, int row);  // online: only the volume and leaving
 void SetMenuRowText(GameWindow& g, GameMenu& m, int row);  // keeps the row's height, centres it again
 void MenuNext(GameWindow& g, GameMenu& m, int step);        // Right (+1) or Left (-1) on the selected row
 void MenuEnter(GameWindow& g, GameMenu& m);
 
 // console.cpp
 void RunConsole(GameWindow& g);
+// How a typed line is asked for: the console's (">" at the bottom left), or an address to join.
+struct TypedLine {
+  std::string prompt = ">";
+  std::string heading;   // a line above the prompt, if any
+  std::string recalled;  // what Up brings back
+  bool address = false;  // takes ':', '-', '[' and ']' and no spaces; at most 64 characters
+  std::vector<std::string> listed;   // lines shown above the heading (games found on the LAN)
+  std::vector<std::string> choices;  // what Down puts on the line, one after another
+};
+// Reads one line; "" when Escape cancels it.
+std::string ReadTypedLine(GameWindow& g, const TypedLine& how);
 
 // console_commands.cpp
 std::string CommandWord(const std::string& text);

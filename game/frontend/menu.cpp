@@ -7,6 +7,7 @@
 #include "common/text_fields.h"
 #include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
+#include "game/online/online.h"
 #include "game/players/players.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
@@ -16,15 +17,20 @@ namespace {
 
 constexpr int32_t kSilver = 192 | 192 << 8 | 192 << 16;
 constexpr int32_t kGreen = 255 << 8;
-constexpr float kRowSize[kMenuRows] = {2.5f, 2.5f, 2.5f, 2.5f, 2.5f,
+constexpr float kRowSize[kMenuRows] = {2.5f, 2.5f, 2.5f,
+                                       2.5f, 2.5f,  // HOST GAME, JOIN GAME
+                                       2.5f, 2.5f,
                                        2.5f,  // Keys
                                        2.5f, 2.0f, 2.0f};
 // Fractions of the play-area height; they matter only when the text above is missing.
-constexpr float kRowStart[kMenuRows] = {0.15f, 0.45f, 0.30f, 0.60f, 0.60f,
+constexpr float kRowStart[kMenuRows] = {0.15f, 0.45f, 0.30f,
+                                        0.35f, 0.40f,  // HOST GAME, JOIN GAME
+                                        0.60f, 0.60f,
                                         0.70f,  // Keys
                                         0.75f, 0.75f, 0.75f};
 constexpr int kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 constexpr int kKeyF4 = 115;
+constexpr int64_t kLongestOnlineMenuMs = 8000;  // the others end a session after 10 s without input
 
 // The title texts the menu covers, and whether each was shown when it opened.
 constexpr int kCovered = 5;
@@ -120,6 +126,7 @@ void CreateMenuRows(GameWindow& g, GameMenu& m) {
   Graphics& x = g.gfx;
   int16_t above = x.textObjects[x.slotMotd].inUse ? x.slotMotd : -1;
   for (int r = 0; r < kMenuRows; ++r) {
+    if (!MenuRowOffered(g, r)) continue;
     CreateTextObject(g, m.rows[r], MenuRowText(g, m, r), false, -1, false, kRowStart[r], kRowSize[r], 0, kSilver,
                      r == m.menuRow ? 1 : 0);
     if (above >= 0) PlaceTextBelow(g, above, m.rows[r]);
@@ -152,6 +159,7 @@ void OpenMenu(GameWindow& g, GameMenu& m) {
   m.shipScale = st.shipScale;
   m.junkScale = st.junkScale;
   m.browsedMode = g.shell.gameRunning ? 0 : std::max<int>(g.shell.chosenModeIndex, 0);
+  for (int r = 0; r < kMenuRows && !MenuRowOffered(g, m.menuRow); ++r) m.menuRow = (m.menuRow + 1) % kMenuRows;
 
   RemoveHighScores(g);
   RemoveKeysPanel(g, g.front.keysPanel);
@@ -169,12 +177,18 @@ void MenuKey(GameWindow& g, GameMenu& m, int key) {
   }
   switch (key) {
     case kKeyUp:
-      m.menuRow = m.menuRow == 0 ? kMenuRows - 1 : m.menuRow - 1;
+      for (int r = 0; r < kMenuRows; ++r) {
+        m.menuRow = m.menuRow == 0 ? kMenuRows - 1 : m.menuRow - 1;
+        if (MenuRowOffered(g, m.menuRow)) break;
+      }
       PlaySound(g, 4, g.area.playCentreX);
       break;
     case kKeyRight: MenuNext(g, m, 1); break;
     case kKeyDown:
-      m.menuRow = m.menuRow == kMenuRows - 1 ? 0 : m.menuRow + 1;
+      for (int r = 0; r < kMenuRows; ++r) {
+        m.menuRow = m.menuRow == kMenuRows - 1 ? 0 : m.menuRow + 1;
+        if (MenuRowOffered(g, m.menuRow)) break;
+      }
       PlaySound(g, 4, g.area.playCentreX);
       break;
     case kKeyLeft: MenuNext(g, m, -1); break;
@@ -258,22 +272,68 @@ bool CloseMenu(GameWindow& g, GameMenu& m, const CoveredTexts& covered, const Ba
   return m.quitRequested;
 }
 
+// An online game's picture and texts are every machine's alike: a menu opened
+// over it on one machine must leave them as they were, to the pixel and to the
+// texts' colour cycles, or the machines drift apart.
+struct SharedPicture {
+  bool kept = false;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  std::vector<TextObject> texts;
+  int16_t cycleFast = 0, cycleSlow = 0;
+};
+
+SharedPicture KeepSharedPicture(const GameWindow& g) {
+  SharedPicture p;
+  if (!IsOnline(g) || !g.shell.gameRunning) return p;
+  const Canvas& c = g.platform->canvas;
+  p.kept = true;
+  p.width = c.width;
+  p.height = c.height;
+  p.pixels = c.pixels;
+  p.texts.assign(std::begin(g.gfx.textObjects), std::end(g.gfx.textObjects));
+  p.cycleFast = g.gfx.cycleFast;
+  p.cycleSlow = g.gfx.cycleSlow;
+  return p;
+}
+
+void RestoreSharedPicture(GameWindow& g, const SharedPicture& p) {
+  Canvas& c = g.platform->canvas;
+  if (!p.kept || c.width != p.width || c.height != p.height) return;
+  c.pixels = p.pixels;
+  MarkCanvasDirty(c, 0, 0, c.width - 1, c.height - 1);
+  std::copy(p.texts.begin(), p.texts.end(), std::begin(g.gfx.textObjects));
+  g.gfx.cycleFast = p.cycleFast;
+  g.gfx.cycleSlow = p.cycleSlow;
+}
+
 }  // namespace
 
 // Keys come from the key-down events, so that a short tap is never missed
 // between two passes; a held key repeats every 250 ms.
 bool ShowGameMenu(GameWindow& g) {
   GameMenu m;
+  const SharedPicture shared = KeepSharedPicture(g);
   CoveredTexts covered = CoverTitleTexts(g);
   OpenMenu(g, m);
   const Backdrop backdrop = DarkenBehindRows(g, m);
   KeyPresses keys;
   keys.keys = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft, kKeyEnter, kKeyEscape};
   StartKeyPresses(g, keys);
-  int64_t last = g.platform->Milliseconds();
+  const int64_t opened = g.platform->Milliseconds();
+  int64_t last = opened;
+  const bool online = IsOnline(g);
+  std::string shownHelp = MenuHelpText(g, m.menuRow);
   while (!m.closing) {
     DoEvents(g);
     const int64_t now = g.platform->Milliseconds();
+    if (online) {
+      // Every machine's game waits while this one's menu is open: it closes by
+      // itself before the others give this machine up, and ends with the session.
+      if (!IsOnline(g) || (g.shell.gameRunning && now - opened > kLongestOnlineMenuMs)) m.closing = true;
+      const std::string help = MenuHelpText(g, m.menuRow);
+      if (IsOnline(g) && help != shownHelp) SetTextObjectText(g, m.help, shownHelp = help);
+    }
     // Real time, not game time: colours and lifetimes run on while the game stands.
     g.area.frameScale = std::min(static_cast<float>(now - last), g.settings.style.frameTimeLimit);
     for (const KeyEvent& k : TakeKeyPresses(g, keys)) {
@@ -287,5 +347,7 @@ bool ShowGameMenu(GameWindow& g) {
     last = now;
   }
   EndKeyPresses(g, keys);
-  return CloseMenu(g, m, covered, backdrop);
+  const bool quit = CloseMenu(g, m, covered, backdrop);
+  RestoreSharedPicture(g, shared);
+  return quit;
 }

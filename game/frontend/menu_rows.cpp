@@ -1,10 +1,11 @@
-// The menu's eight rows: their texts, help lines, Left / Right changes and Enter actions.
+// The menu's rows: their texts, help lines, Left / Right changes and Enter actions.
 #include <algorithm>
 #include <cctype>
 
 #include "common/data_error.h"
 #include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
+#include "game/online/online.h"
 #include "game/players/controls.h"
 #include "game/players/players.h"
 #include "game/shell/settings.h"
@@ -13,7 +14,10 @@
 namespace {
 
 // Keys sits above Quit, so that three times Up from the top still reaches Quit.
-enum MenuRow { kRowTheme, kRowStyle, kRowControls, kRowBeam, kRowConsole,
+// Online play comes right after the three choices a game is set up with.
+enum MenuRow { kRowTheme, kRowStyle, kRowControls,
+  kRowHost, kRowJoin,
+  kRowBeam, kRowConsole,
   kRowKeys,
   kRowQuit, kRowVolume, kRowDisplay };
 
@@ -126,10 +130,14 @@ std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row) {
                                                ps.controlSetIndex),
                                   ControlSetLast(g) >= 1);
     case kRowConsole: return "Console";
-    case kRowQuit: return "Quit";
+    case kRowQuit:
+      if (!IsOnline(g)) return "Quit";
+      return g.online.role == OnlineState::Host ? "END THE SESSION" : "LEAVE THE SESSION";
     case kRowVolume: return "Volume " + std::to_string((s.ini.soundVolume - kSilentVolume) / 100) + "%";
     case kRowBeam: return "Beam " + Framed(BeamLookName(g.platform->beamLook), true);
     case kRowKeys: return "Keys";
+    case kRowHost: return "HOST GAME";
+    case kRowJoin: return "JOIN GAME";
     default: {
       if (g.shell.gameRunning) return "Game Over";
       const auto& list = g.shell.modeList;
@@ -139,7 +147,10 @@ std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row) {
   }
 }
 
+bool MenuRowOffered(const GameWindow& g, int row) { return !IsOnline(g) || row == kRowQuit || row == kRowVolume; }
+
 std::string MenuHelpText(const GameWindow& g, int row) {
+  if (IsOnline(g)) return RoundTripText(g);  // kept out of the game's picture, which every machine shares
   switch (row) {
     // A new theme, or a GameStyle with other scales or gravity, reloads the game's files.
     case kRowTheme: return g.shell.gameRunning ? "select theme - ends this game" : "select theme";
@@ -151,6 +162,8 @@ std::string MenuHelpText(const GameWindow& g, int row) {
     case kRowVolume: return "set the sound volume";
     case kRowBeam: return "how the lines look: thin, bright or glowing";
     case kRowKeys: return "show each player's keys";
+    case kRowHost: return g.shell.gameRunning ? "online play starts from the title" : "let other machines join this one";
+    case kRowJoin: return g.shell.gameRunning ? "online play starts from the title" : "join a game on another machine";
     default: return g.shell.gameRunning ? "return to demo - insert coins" : "select res then hit enter";
   }
 }
@@ -217,13 +230,28 @@ void MenuEnter(GameWindow& g, GameMenu& m) {
       RunConsole(g);
       s.menuOpen = -1;  // the console cleared it; the menu is still closing
       break;
-    case kRowQuit: m.quitRequested = true; break;
+    case kRowQuit:
+      if (IsOnline(g))
+        LeaveOnlineSession(g);
+      else
+        m.quitRequested = true;
+      break;
     case kRowVolume:
     case kRowBeam: return;
     case kRowKeys:
       m.keysShown = true;
       PlayAtCentre(g, 7);
       return;
+    case kRowHost:
+    case kRowJoin:
+      if (s.gameRunning) return;  // a session starts between games
+      PlayAtCentre(g, 7);
+      if (m.menuRow == kRowHost)
+        HostFromMenu(g);
+      else
+        JoinFromMenu(g);
+      s.menuOpen = -1;  // the typed line cleared it; the menu is still closing
+      break;
     default:
       if (s.gameRunning) {
         s.gameOverCountdown = 100;  // game ms until the running game ends

@@ -11,7 +11,11 @@
 // session_open.cpp
 // Opens the session the command line asks for (--host or --join); false after saying why not.
 bool OpenOnlineSession(GameWindow& g);
+// Hosts on hostPort (0: any free port), or with hostPort -1 joins joinAddress; false with the reason.
+bool OpenSession(GameWindow& g, int hostPort, const std::string& joinAddress, std::string& error);
 void CloseOnlineSession(GameWindow& g, const std::string& message);  // says why, to all and locally
+// This machine's player leaves (Escape, the menu): a host ends the session for all.
+void LeaveOnlineSession(GameWindow& g);
 bool IsOnline(const GameWindow& g);
 // "" when a joiner's data files match the host's (Configs folders left out); else what differs.
 std::string CompareDataFiles(const std::vector<std::pair<std::string, std::string>>& host,
@@ -30,6 +34,15 @@ void UseSessionPlayers(GameWindow& g);  // after the control set is read at a ga
 // This machine's own settings back; with reload, its own rules and shapes as well.
 void EndOnlineGame(GameWindow& g, bool reload = true);
 std::string LobbyText(const GameWindow& g);  // who is in, for the title screen
+
+// lobby_screen.cpp: online play from the title menu, and what the title shows meanwhile.
+void HostFromMenu(GameWindow& g);  // opens a host on the port Preferences.txt names (host.port)
+void JoinFromMenu(GameWindow& g);  // asks for the address, Up recalls the last (join.address)
+void ShowLobbyScreen(GameWindow& g);    // each title pass: the host's or joiner's lines, or none
+void RemoveLobbyScreen(GameWindow& g);
+// One line for the menu: the round trip to the host (a host: the longest to a joiner) and the input delay.
+std::string RoundTripText(const GameWindow& g);
+int SessionRoundTripMs(const GameWindow& g);  // -1 before a joiner has a host or a host has joiners
 
 // lockstep.cpp
 void ExchangeFrameInputs(GameWindow& g);  // sends this machine's input ahead, waits for this frame's

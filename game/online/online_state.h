@@ -11,10 +11,12 @@
 #include "game/online/net_packets.h"
 #include "game/shell/random.h"
 #include "game/shell/settings_state.h"
+#include "platform/net/lan_discovery.h"
 #include "platform/net/net_transport.h"
 
 constexpr uint32_t kNoFrame = UINT32_MAX;
 constexpr int kStateHashEvery = 60;  // game frames between state hashes
+constexpr uint8_t kInputDelayFrames = 4;  // each machine's input goes out this many frames ahead
 
 struct OnlineMachine {
   std::string name;
@@ -61,4 +63,9 @@ struct OnlineState {
   uint32_t lobbyPasses = 0;             // host: title passes spent waiting for --wait-for machines
   std::string message;                  // why the session ended, when it did
   int exitCode = 0;                     // the program's exit status after a session that failed
+  bool fromMenu = false;                // opened from the title menu: its end returns to the title
+  std::string joinedAddress;            // joiner: the address it was given
+  std::vector<int16_t> screenSlots;     // the title's lobby lines while a session waits
+  std::vector<std::string> screenLines;
+  std::unique_ptr<LanDiscovery> beacon;  // host: answers LAN queries while it waits for players
 };

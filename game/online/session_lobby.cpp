@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint32_t kFramesBetweenGames = 2000;  // a new game's frames start past any late input
-constexpr uint8_t kInputDelayFrames = 4;
 // A host told to wait for machines (--wait-for) gives up after this many lobby
 // passes, each of which waits at least 1 ms for the network: about a minute.
 constexpr uint32_t kWaitForPasses = 60000;
@@ -85,8 +84,12 @@ void PollOnlineLobby(GameWindow& g) {
     const std::string message = o.message;
     o.message.clear();
     ShowMessageBox(g, message, "zarvo", BoxButtons::Ok, BoxIcon::Information);
-    // A machine that could not join, or a session started from the command line, ends with it.
-    if (o.exitCode || !g.options.joinAddress.empty() || g.options.hostPort >= 0) ShutDown(g);
+    // A machine that could not join, or a session started from the command line, ends with it;
+    // one started from the menu returns to the title.
+    if (o.fromMenu)
+      o.exitCode = 0;
+    else if (o.exitCode || !g.options.joinAddress.empty() || g.options.hostPort >= 0)
+      ShutDown(g);
   }
   if (o.role == OnlineState::Host && g.options.waitFor > 0 && !o.autoStarted && IsOnline(g)) {
     if (MachinesIn(o) >= g.options.waitFor) {

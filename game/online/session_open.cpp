@@ -55,44 +55,53 @@ static std::string MachineName(const GameWindow& g) {
   return std::string(name).substr(0, kMostNameBytes);
 }
 
-bool OpenOnlineSession(GameWindow& g) {
+bool OpenSession(GameWindow& g, int hostPort, const std::string& joinAddress, std::string& error) {
   OnlineState& o = g.online;
-  const ProgramOptions& opt = g.options;
-  if (opt.hostPort < 0 && opt.joinAddress.empty()) return true;
   o = OnlineState{};
   o.net = CreateNetTransport();
-  std::string error;
   OnlineMachine me;
   me.name = MachineName(g);
-  me.players = static_cast<uint8_t>(opt.localPlayers);
+  me.players = static_cast<uint8_t>(g.options.localPlayers);
   me.present = true;
-  if (opt.hostPort >= 0) {
-    if (!o.net->Host(opt.hostPort, error)) {
-      std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
+  if (hostPort >= 0) {
+    if (!o.net->Host(hostPort, error)) {
       o = OnlineState{};
       return false;
     }
     o.role = OnlineState::Host;
     o.machines.push_back(me);
+    // Answers LAN queries while it waits; without it the game is joined by address only.
+    o.beacon = CreateLanDiscovery();
+    std::string why;
+    if (!o.beacon->Listen(kDiscoveryPort, why)) o.beacon.reset();
     // Tests start hosts on port 0 and read the port the system gave from here.
     std::fprintf(stderr, "zarvo_V1: hosting on port %d\n", o.net->BoundPort());
     return true;
   }
   std::string host;
   int port = 0;
-  if (!SplitHostPort(opt.joinAddress, host, port)) {
-    std::fprintf(stderr, "zarvo_V1: \"%s\" is no address to join (HOST or HOST:PORT)\n", opt.joinAddress.c_str());
+  if (!SplitHostPort(joinAddress, host, port)) {
+    error = "\"" + joinAddress + "\" is no address to join (HOST or HOST:PORT)";
     o = OnlineState{};
     return false;
   }
   if (!o.net->Connect(host, port, error)) {
-    std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
     o = OnlineState{};
     return false;
   }
   o.role = OnlineState::Joiner;
+  o.joinedAddress = joinAddress;
   o.machines.push_back(me);  // replaced by the host's list once it answers
   return true;
+}
+
+bool OpenOnlineSession(GameWindow& g) {
+  const ProgramOptions& opt = g.options;
+  if (opt.hostPort < 0 && opt.joinAddress.empty()) return true;
+  std::string error;
+  if (OpenSession(g, opt.hostPort, opt.joinAddress, error)) return true;
+  std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
+  return false;
 }
 
 void CloseOnlineSession(GameWindow& g, const std::string& message) {
@@ -109,4 +118,11 @@ void CloseOnlineSession(GameWindow& g, const std::string& message) {
   o.role = OnlineState::Offline;
   o.message = message;
   g.rng.looksApart = false;
+}
+
+void LeaveOnlineSession(GameWindow& g) {
+  CloseOnlineSession(g, g.online.role == OnlineState::Host ? "the host ended the session" : "");
+  // The player who left needs no message box saying so.
+  if (g.online.fromMenu) g.online.message.clear();
+  if (g.shell.gameRunning) g.shell.abortGame = -1;
 }

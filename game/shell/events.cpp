@@ -25,7 +25,7 @@ void DoEvents(GameWindow& g) {
   // Every pass answers the network, so a long load does not look like a machine gone.
   if (IsOnline(g)) PumpOnline(g, 0);
   // Online, --frames counts game frames: every machine ends after the same frame.
-  const bool online = g.options.hostPort >= 0 || !g.options.joinAddress.empty();
+  const bool online = g.options.hostPort >= 0 || !g.options.joinAddress.empty() || IsOnline(g) || g.online.playing;
   if (g.options.frames > 0 && !online && g.shell.eventPasses >= g.options.frames) {
     // Said so that a scripted run can tell that it lasted to its limit.
     std::fprintf(stderr, "zarvo_V1: ended after %lld event passes (--frames)\n",

@@ -94,7 +94,7 @@ void RunAttractLoop(GameWindow& g) {
         scorePhase = !scorePhase;
         if (g.front.keysPanel.shown)
           ;  // the panel stays until H is pressed again
-        else if (scorePhase)
+        else if (scorePhase && !IsOnline(g))  // a waiting session's lines stand there
           ShowHighScores(g);
         else
           RemoveHighScores(g);
@@ -116,10 +116,11 @@ void RunAttractLoop(GameWindow& g) {
     }
     if (!g.settings.style.wrapEdges) DrawBorder(g);
     g.gfx.textObjects[g.gfx.slotGameOver].visible =
-        (!scorePhase && s.blinkPhase && !s.exitQuestionShown) ? -1 : 0;
+        (!scorePhase && s.blinkPhase && !s.exitQuestionShown && !IsOnline(g)) ? -1 : 0;
     UpdateTextObjects(g);
     DoFrameEvents(g, t);
     PollOnlineLobby(g);
+    ShowLobbyScreen(g);
     if (s.abortGame || s.quitting || s.startRequested) break;
     EndFrame(t);
   }
@@ -139,6 +140,7 @@ void RunTitleAndGames(GameWindow& g) {
     g.shell.abortGame = 0;
     if (g.shell.startRequested) {
       g.shell.startRequested = 0;
+      RemoveLobbyScreen(g);
       if (IsOnline(g)) BeginOnlineGame(g);
       if (IsOnline(g) || !g.online.playing) StartGame(g);
       EndOnlineGame(g);

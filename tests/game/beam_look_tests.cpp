@@ -163,8 +163,8 @@ TEST(BeamLook, MenuRowChoosesAndTheFileKeepsIt) {
   ReadPreferencesFile(g);  // as at program start
   EXPECT_EQ(g.platform->beamLook, BeamLook::kBright);
   GameMenu m;
-  m.menuRow = 3;
-  EXPECT_EQ(MenuRowText(g, m, 3), "Beam \x02" "Bright\x01");
+  m.menuRow = 5;
+  EXPECT_EQ(MenuRowText(g, m, 5), "Beam \x02" "Bright\x01");
   MenuNext(g, m, 1);
   EXPECT_EQ(g.platform->beamLook, BeamLook::kGlow);
   MenuNext(g, m, 1);

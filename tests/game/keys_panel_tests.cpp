@@ -126,10 +126,10 @@ TEST(KeysPanel, HOnTheTitleShowsAndHidesIt) {
 TEST(KeysPanel, MenuRowShowsItInPlaceOfTheRows) {
   OnTitle t;
   std::string error;
-  // Down five times to Keys, Enter: the panel; then Escape takes it away.
+  // Down seven times to Keys, Enter: the panel; then Escape takes it away.
   std::string script;
   int64_t f = t.platform->passCount + 25;
-  for (const char* k : {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN"}) script += std::to_string(f) + " hold " + k + " 6\n", f += 20;
+  for (const char* k : {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN"}) script += std::to_string(f) + " hold " + k + " 6\n", f += 20;
   ASSERT_TRUE(t.platform->ParseScript(script, error)) << error;
   t.g.options.frames = f + 20;
   t.g.shell.menuOpen = -1;

@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
+#include "game/online/online.h"
 #include "game/players/controls.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
@@ -81,6 +82,75 @@ TEST(Menu, EveryPressCountsAndAHeldKeyRepeats) {
 
 TEST(Menu, QuitRowAsksToQuit) { EXPECT_TRUE(Started().Menu({"UP", "UP", "UP", "RETURN"})); }
 
+// Online play sits below the three set-up rows; a running game keeps it shut.
+TEST(Menu, HostAndJoinRowsWaitForTheTitle) {
+  Started t;
+  GameWindow& g = t.g;
+  GameMenu m;
+  EXPECT_EQ(MenuRowText(g, m, 3), "HOST GAME");
+  EXPECT_EQ(MenuRowText(g, m, 4), "JOIN GAME");
+  g.shell.gameRunning = -1;
+  for (int row : {3, 4}) {
+    m.menuRow = row;
+    MenuEnter(g, m);
+    EXPECT_FALSE(m.closing) << row;
+    EXPECT_FALSE(IsOnline(g)) << row;
+  }
+}
+
+// In a session the menu offers only the volume and leaving, Up and Down skip
+// the rest, and its help line tells the round trip and the input delay.
+TEST(Menu, OnlineMenuOffersVolumeAndLeaving) {
+  struct Case {
+    std::vector<std::string> keys;
+    bool stillOnline;
+  };
+  const Case cases[] = {
+      {{"RETURN"}, false},                  // opens on the leaving row
+      {{"DOWN", "RETURN", "ESCAPE"}, true},  // Volume: Enter does nothing
+      {{"DOWN", "DOWN", "RETURN"}, false},  // past Volume back to leaving
+      {{"UP", "UP", "RETURN"}, false},
+  };
+  for (const Case& c : cases) {
+    Started t;
+    GameWindow& g = t.g;
+    g.online.role = OnlineState::Joiner;  // no network: nothing to send
+    g.online.fromMenu = true;
+    GameMenu m;
+    EXPECT_EQ(MenuRowText(g, m, 8), "LEAVE THE SESSION");
+    EXPECT_EQ(MenuHelpText(g, 8), "round trip --, delay 4 frames");
+    for (int r = 0; r < kMenuRows; ++r) EXPECT_EQ(MenuRowOffered(g, r), r == 8 || r == 9) << r;
+    t.g.options.frames = t.g.shell.eventPasses + 200;  // a menu left open ends the test
+    EXPECT_FALSE(t.Menu(c.keys));
+    EXPECT_EQ(IsOnline(g), c.stillOnline) << c.keys.size();
+    EXPECT_TRUE(g.online.message.empty());  // the player who left needs no box saying so
+  }
+}
+
+// The join address is typed as a console line: the colon comes from its key
+// (shift or not), Up recalls the last address, Escape cancels.
+TEST(Menu, AddressLineTypesHostAndPort) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"1", "0", "PERIOD", "0", "PERIOD", "0", "PERIOD", "2", "SEMICOLON", "9", "RETURN"}, "10.0.0.2:9"},
+      {{"M", "Y", "MINUS", "P", "C", "SPACE", "RETURN"}, "MY-PC"},
+      {{"UP", "RETURN"}, "192.168.1.7:27961"},
+      {{"UP", "BACK", "ESCAPE"}, ""},
+  };
+  for (const auto& [keys, typed] : cases) {
+    Started t;
+    std::string script;
+    int64_t f = t.platform->passCount + 5;
+    for (const std::string& k : keys) script += std::to_string(f) + " press " + k + "\n", f += 3;
+    std::string error;
+    ASSERT_TRUE(t.platform->ParseScript(script, error)) << error;
+    TypedLine how;
+    how.prompt = "JOIN ";
+    how.recalled = "192.168.1.7:27961";
+    how.address = true;
+    EXPECT_EQ(ReadTypedLine(t.g, how), typed);
+  }
+}
+
 TEST(Menu, GameStyleRowWrapsAndReadsTheFileAtOnce) {
   Started t;
   Settings& s = t.g.settings;
@@ -146,7 +216,7 @@ TEST(Menu, RowsLeftRightAndEnter) {
   GameWindow& g = t.g;
   GameMenu m;
   // Volume: limits do nothing, each step plays one sample sound.
-  m.menuRow = 7;
+  m.menuRow = 9;
   g.settings.ini.soundVolume = 0;
   t.platform->sounds.clear();
   MenuNext(g, m, 1);
@@ -156,25 +226,25 @@ TEST(Menu, RowsLeftRightAndEnter) {
   ASSERT_EQ(t.Plays().size(), 1u);
   EXPECT_GE(t.Plays()[0], 14);
   EXPECT_LE(t.Plays()[0], 24);
-  EXPECT_EQ(MenuRowText(g, m, 7), "Volume 95%");
+  EXPECT_EQ(MenuRowText(g, m, 9), "Volume 95%");
   g.settings.ini.soundVolume = -10000;
   MenuNext(g, m, -1);
   EXPECT_EQ(g.settings.ini.soundVolume, -10000);
-  EXPECT_EQ(MenuRowText(g, m, 7), "Volume 0%");
+  EXPECT_EQ(MenuRowText(g, m, 9), "Volume 0%");
   MenuEnter(g, m);
   EXPECT_FALSE(m.closing);
   // Themes: with fewer than two the row is bracketed and does not move.
   g.settings.themes.themeLast = 0;
   EXPECT_EQ(MenuRowText(g, m, 0), "Theme <No themes>");
   // Display modes wrap both ways.
-  m.menuRow = 8;
+  m.menuRow = 10;
   m.browsedMode = 0;
   MenuNext(g, m, -1);
   EXPECT_EQ(m.browsedMode, static_cast<int>(g.shell.modeList.size()) - 1);
-  EXPECT_EQ(MenuRowText(g, m, 8), "1920 * 1080 * 32");
+  EXPECT_EQ(MenuRowText(g, m, 10), "1920 * 1080 * 32");
   // Game Over while a game runs.
   g.shell.gameRunning = -1;
-  EXPECT_EQ(MenuRowText(g, m, 8), "Game Over");
+  EXPECT_EQ(MenuRowText(g, m, 10), "Game Over");
   MenuEnter(g, m);
   EXPECT_EQ(g.shell.gameOverCountdown, 100);
   EXPECT_TRUE(m.closing);
@@ -446,7 +516,7 @@ TEST(Program, MenuConsoleAndQuitEndToEnd) {
   f += 40;
   script += std::to_string(f) + " press ESCAPE\n";
   f += 25;
-  for (const char* k : {"DOWN", "DOWN", "DOWN", "DOWN", "RETURN"}) script += std::to_string(f) + " hold " + k + " 6\n", f += 20;
+  for (const char* k : {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN"}) script += std::to_string(f) + " hold " + k + " 6\n", f += 20;
   for (const char* k : {"G", "I", "V", "E", "SPACE", "W", "O", "W", "S", "E", "R", "RETURN"})
     script += std::to_string(f++) + " press " + k + "\n";
   const int gaveAt = f;
