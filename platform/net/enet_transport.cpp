@@ -4,8 +4,11 @@
 #include <netinet/in.h>
 #include <arpa/inet.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/net/fault_transport.h"
 #include "platform/net/net_transport.h"
 
 namespace {
@@ -99,6 +102,13 @@ class EnetTransport final : public NetTransport {
     return p ? static_cast<int>(p->roundTripTime) : 0;
   }
 
+  int RoundTripSpreadMs(int peer) override {
+    ENetPeer* p = PeerOf(peer);
+    return p ? static_cast<int>(p->roundTripTimeVariance) : 0;
+  }
+
+  uint64_t BytesSent() override { return host_ ? host_->totalSentData : 0; }
+
   void Close() override {
     if (!host_) return;
     // Goodbyes go after what is queued; a short wait lets them leave.
@@ -135,7 +145,19 @@ class EnetTransport final : public NetTransport {
 
 }  // namespace
 
-std::unique_ptr<NetTransport> CreateNetTransport() { return std::make_unique<EnetTransport>(); }
+std::unique_ptr<NetTransport> CreateNetTransport() {
+  std::unique_ptr<NetTransport> enet = std::make_unique<EnetTransport>();
+  // Tests put a bad network between a joiner and its host.
+  const char* faults = std::getenv("ZARVO_NET_FAULTS");
+  if (!faults || !*faults) return enet;
+  NetFaults f;
+  std::string error;
+  if (!ParseNetFaults(faults, f, error)) {
+    std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
+    return enet;
+  }
+  return WithNetFaults(std::move(enet), f);
+}
 
 std::vector<std::string> LocalAddresses() {
   std::vector<std::string> out;
