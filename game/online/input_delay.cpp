@@ -73,11 +73,13 @@ void ReportOnlineFigures(GameWindow& g, uint32_t played) {
   OnlineState& o = g.online;
   if (!o.net) return;
   const NetFigures& f = o.figures;
-  const double seconds = std::max(1e-3, (NetClockMicros() - f.startMicros) / 1e6);
   const double frameCpu = played ? static_cast<double>(ThreadCpuMicros() - f.startCpuMicros) / played : 0;
+  const double bytesPerFrame = played ? static_cast<double>(o.net->BytesSent() - f.startBytes) / played : 0;
+  // Headless runs go as fast as the inputs come, so bytes count per frame and
+  // per second of a game at 60 frames a second.
   std::fprintf(stderr,
                "zarvo_V1: online figures: frames %u, input delay %u..%u, longest wait %.0f ms, waits over 250 ms %u, "
-               "sent %.0f bytes/s, network cpu %.1f us/frame of %.1f us/frame\n",
-               played, f.shortestDelay, f.longestDelay, f.longestWaitMicros / 1000.0, f.longWaits,
-               (o.net->BytesSent() - f.startBytes) / seconds, played ? double(f.netCpuMicros) / played : 0.0, frameCpu);
+               "sent %.0f bytes/frame (%.1f KB/s at 60 frames/s), network cpu %.1f us/frame of %.1f us/frame\n",
+               played, f.shortestDelay, f.longestDelay, f.longestWaitMicros / 1000.0, f.longWaits, bytesPerFrame,
+               bytesPerFrame * 60 / 1000, played ? double(f.netCpuMicros) / played : 0.0, frameCpu);
 }

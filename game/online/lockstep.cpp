@@ -91,6 +91,7 @@ void ExchangeFrameInputs(GameWindow& g) {
     o.figures.startCpuMicros = ThreadCpuMicros();
     o.figures.startBytes = o.net->BytesSent();
   }
+  NetFigures& f = o.figures;
   const int64_t cpuBefore = ThreadCpuMicros();
   NetPacket mine = OwnInput(g);
   // After the delay shrank, the frames up to the last one sent for already have this machine's input.
@@ -104,6 +105,8 @@ void ExchangeFrameInputs(GameWindow& g) {
     if (o.self == 0) slot.stepMs = mine.stepMs, slot.delay = mine.delay;
     SendToAll(g, mine);
   }
+  // Time blocked waiting for inputs is idle, not work: it is left out.
+  f.netCpuMicros += ThreadCpuMicros() - cpuBefore;
   int waited = 0;
   const int64_t waitFrom = AllThere(o, o.frame) ? 0 : NetClockMicros();
   int64_t nudged = waitFrom;
@@ -126,8 +129,8 @@ void ExchangeFrameInputs(GameWindow& g) {
       break;
     }
   }
+  const int64_t cpuAfterWait = ThreadCpuMicros();
   PumpOnline(g, 0);
-  NetFigures& f = o.figures;
   if (waitFrom) {
     const int64_t waitedMicros = NetClockMicros() - waitFrom;
     f.longestWaitMicros = std::max(f.longestWaitMicros, waitedMicros);
@@ -141,7 +144,7 @@ void ExchangeFrameInputs(GameWindow& g) {
   }
   f.shortestDelay = std::min(f.shortestDelay, o.delay);
   f.longestDelay = std::max(f.longestDelay, o.delay);
-  f.netCpuMicros += ThreadCpuMicros() - cpuBefore;
+  f.netCpuMicros += ThreadCpuMicros() - cpuAfterWait;
 }
 
 void ApplyFrameInputs(GameWindow& g) {

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kSilentMs = 3000;         // a peer silent this long is gone
+constexpr int kSilentMs = 2500;         // a peer silent this long is gone (under 3 s, with the time to notice)
 constexpr int kConnectMs = 10000;       // a host still starting up may take this long to answer
 constexpr size_t kLargestPacket = 1 << 20;
 
@@ -77,6 +78,7 @@ class EnetTransport final : public NetTransport {
   NetEvent Poll(int waitMs) override {
     NetEvent out;
     if (!host_) return out;
+    KeepResendingSoon();
     ENetEvent e;
     if (enet_host_service(host_, &e, static_cast<enet_uint32>(waitMs < 0 ? 0 : waitMs)) <= 0) return out;
     out.peer = e.peer ? static_cast<int>(e.peer - host_->peers) : -1;
@@ -135,6 +137,23 @@ class EnetTransport final : public NetTransport {
     // (Told to the other side: only once connected, or the handshake breaks.)
     if (p->state == ENET_PEER_STATE_CONNECTED)
       enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+  }
+  // ENet waits twice as long before each further resend of a lost packet.
+  // Every machine of a lockstep game waits for that packet, so a packet lost
+  // twice would hold the game for many round trips: each resend comes one
+  // resend time after the last instead. A peer still goes after kSilentMs
+  // without an answer.
+  void KeepResendingSoon() {
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+      ENetPeer& p = host_->peers[i];
+      if (p.state != ENET_PEER_STATE_CONNECTED) continue;
+      const enet_uint32 soon = std::max<enet_uint32>(p.roundTripTime + 4 * p.roundTripTimeVariance, 10);
+      for (ENetListIterator it = enet_list_begin(&p.sentReliableCommands); it != enet_list_end(&p.sentReliableCommands);
+           it = enet_list_next(it)) {
+        auto* c = reinterpret_cast<ENetOutgoingCommand*>(it);
+        if (c->roundTripTimeout > soon) c->roundTripTimeout = soon;
+      }
+    }
   }
   ENetPeer* PeerOf(int peer) {
     if (!host_ || peer < 0 || static_cast<size_t>(peer) >= host_->peerCount) return nullptr;
