@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int kLongestWaitMs = 10000;  // polls of 1 ms: no input for this long, though nobody left: the session ends
+constexpr int kLongestWaitMs = 10000;
+constexpr int64_t kNudgeEveryMicros = 100000;  // polls of 1 ms: no input for this long, though nobody left: the session ends
 
 bool KeyDown(const GameWindow& g, int code) {
   return code > 0 && code <= 255 && (g.players.keyState[code] & 0x80) != 0;
@@ -22,12 +23,26 @@ bool Needed(const OnlineState& o, int m, uint32_t f) {
 }
 
 bool AllThere(const OnlineState& o, uint32_t f) {
-  // The first frames have no input: nobody could send it ahead.
-  if (f < o.startFrame + o.settings.inputDelay) return true;
+  // Every machine sends at the same frames for the same frames, so a frame
+  // this machine sent nothing for (the first ones, or those skipped when the
+  // delay grew) has no input from anyone.
   auto it = o.inputs.find(f);
+  if (it == o.inputs.end() || !it->second.have[o.self]) return true;
   for (size_t m = 0; m < o.machines.size(); ++m)
     if (Needed(o, static_cast<int>(m), f) && (it == o.inputs.end() || !it->second.have[m])) return false;
   return true;
+}
+
+// This machine's input for frame f once more, as it went the first time.
+NetPacket OwnInputAgain(const OnlineState& o, uint32_t f, const FrameInputs& in) {
+  NetPacket p;
+  p.kind = PacketKind::Input;
+  p.machine = o.self;
+  p.frame = f;
+  p.system = in.system[o.self];
+  std::copy(in.bits[o.self], in.bits[o.self] + kSessionPlayers, p.playerBits);
+  if (o.self == 0) p.stepMs = in.stepMs, p.delay = in.delay;
+  return p;
 }
 
 NetPacket OwnInput(GameWindow& g) {
@@ -35,7 +50,7 @@ NetPacket OwnInput(GameWindow& g) {
   NetPacket p;
   p.kind = PacketKind::Input;
   p.machine = o.self;
-  p.frame = o.frame + o.settings.inputDelay;
+  p.frame = o.frame + o.delay;
   ReadKeyboardState(g);
   const uint8_t bitOf[6] = {kInputLeft, kInputRight, kInputThrust, kInputFire1, kInputFire2, kInputWarp};
   for (int own = 0; own < kSessionPlayers; ++own) {
@@ -45,12 +60,12 @@ NetPacket OwnInput(GameWindow& g) {
     if (o.pendingToggles & (1 << own)) bits |= kInputToggle;
     p.playerBits[own] = bits;
   }
-  o.pendingToggles = 0;
   if (o.role == OnlineState::Host) {
     // The host's frame length, measured, paces every machine's game.
     const int64_t now = g.platform->Milliseconds();
     p.stepMs = static_cast<uint16_t>(o.lastClock < 0 ? 16 : std::clamp<int64_t>(now - o.lastClock, 1, 1000));
     o.lastClock = now;
+    p.delay = HostChoosesInputDelay(g);
   }
   return p;
 }
@@ -65,17 +80,46 @@ void NoteLocalToggle(GameWindow& g, int ownPlayer) {
 void ExchangeFrameInputs(GameWindow& g) {
   OnlineState& o = g.online;
   if (!o.playing || !IsOnline(g)) return;
-  if (o.frame == o.startFrame) g.platform->MarkGameStart();
+  if (o.frame == o.startFrame) {
+    g.platform->MarkGameStart();
+    o.delay = o.settings.inputDelay;
+    o.plannedDelay = 0;
+    o.lastTarget = 0;
+    o.stepMs = 16;
+    o.figures = NetFigures{};
+    o.figures.startMicros = NetClockMicros();
+    o.figures.startCpuMicros = ThreadCpuMicros();
+    o.figures.startBytes = o.net->BytesSent();
+  }
+  NetFigures& f = o.figures;
+  const int64_t cpuBefore = ThreadCpuMicros();
   NetPacket mine = OwnInput(g);
-  FrameInputs& slot = o.inputs[mine.frame];
-  slot.have[o.self] = true;
-  slot.system[o.self] = mine.system;
-  std::copy(mine.playerBits, mine.playerBits + kSessionPlayers, slot.bits[o.self]);
-  if (o.self == 0) slot.stepMs = mine.stepMs;
-  SendToAll(g, mine);
+  // After the delay shrank, the frames up to the last one sent for already have this machine's input.
+  if (mine.frame > o.lastTarget) {
+    o.pendingToggles = 0;
+    o.lastTarget = mine.frame;
+    FrameInputs& slot = o.inputs[mine.frame];
+    slot.have[o.self] = true;
+    slot.system[o.self] = mine.system;
+    std::copy(mine.playerBits, mine.playerBits + kSessionPlayers, slot.bits[o.self]);
+    if (o.self == 0) slot.stepMs = mine.stepMs, slot.delay = mine.delay;
+    SendToAll(g, mine);
+  }
+  // Time blocked waiting for inputs is idle, not work: it is left out.
+  f.netCpuMicros += ThreadCpuMicros() - cpuBefore;
   int waited = 0;
+  const int64_t waitFrom = AllThere(o, o.frame) ? 0 : NetClockMicros();
+  int64_t nudged = waitFrom;
   while (IsOnline(g) && !AllThere(o, o.frame)) {
     PumpOnline(g, 1);
+    // A long wait sends this machine's last input again: after a dead spell
+    // on the line it gets answered at once, so the line counts as alive again
+    // long before the network's own resending would try.
+    if (o.lastTarget && NetClockMicros() - nudged > kNudgeEveryMicros) {
+      nudged = NetClockMicros();
+      auto own = o.inputs.find(o.lastTarget);
+      if (own != o.inputs.end()) SendToAll(g, OwnInputAgain(o, own->first, own->second));
+    }
     if (o.role == OnlineState::Joiner && o.hostGone && !AllThere(o, o.frame)) {
       CloseOnlineSession(g, "the host left the session");
       break;
@@ -85,9 +129,22 @@ void ExchangeFrameInputs(GameWindow& g) {
       break;
     }
   }
+  const int64_t cpuAfterWait = ThreadCpuMicros();
   PumpOnline(g, 0);
+  if (waitFrom) {
+    const int64_t waitedMicros = NetClockMicros() - waitFrom;
+    f.longestWaitMicros = std::max(f.longestWaitMicros, waitedMicros);
+    if (waitedMicros > 250000) ++f.longWaits;
+  }
   auto it = o.inputs.find(o.frame);
-  o.stepMs = it != o.inputs.end() && it->second.have[0] && it->second.stepMs > 0 ? it->second.stepMs : 16;
+  // A frame without the host's input (none was sent for it) keeps the last step and delay.
+  if (it != o.inputs.end() && it->second.have[0]) {
+    if (it->second.stepMs > 0) o.stepMs = it->second.stepMs;
+    if (it->second.delay > 0) o.delay = it->second.delay;
+  }
+  f.shortestDelay = std::min(f.shortestDelay, o.delay);
+  f.longestDelay = std::max(f.longestDelay, o.delay);
+  f.netCpuMicros += ThreadCpuMicros() - cpuAfterWait;
 }
 
 void ApplyFrameInputs(GameWindow& g) {
@@ -127,7 +184,9 @@ void AfterOnlineFrame(GameWindow& g) {
   if (!o.playing) return;
   const uint32_t played = o.frame - o.startFrame + 1;
   if (IsOnline(g) && played % kStateHashEvery == 0) {
+    const int64_t cpuBefore = ThreadCpuMicros();
     const uint64_t h = GameStateHash(g);
+    o.figures.netCpuMicros += ThreadCpuMicros() - cpuBefore;
     if (o.role == OnlineState::Joiner) {
       NetPacket p;
       p.kind = PacketKind::StateHash;
@@ -156,6 +215,7 @@ void AfterOnlineFrame(GameWindow& g) {
   ++o.frame;
   o.inputs.erase(o.inputs.begin(), o.inputs.lower_bound(o.frame));
   if (g.options.frames > 0 && played >= static_cast<uint64_t>(g.options.frames)) {
+    ReportOnlineFigures(g, played);
     std::fprintf(stderr, "zarvo_V1: ended after %u game frames (--frames)\n", played);
     ShutDown(g);
   }

@@ -101,7 +101,7 @@ std::vector<uint8_t> EncodePacket(const NetPacket& p) {
       break;
     }
     case PacketKind::Input:
-      o.U8(p.machine), o.U32(p.frame), o.U16(p.stepMs), o.U8(p.system);
+      o.U8(p.machine), o.U32(p.frame), o.U16(p.stepMs), o.U8(p.system), o.U8(p.delay);
       for (uint8_t bits : p.playerBits) o.U8(bits);
       break;
     case PacketKind::StateHash: o.U8(p.machine), o.U32(p.frame), o.U64(p.hash); break;
@@ -197,9 +197,11 @@ bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string&
     }
     case PacketKind::Input:
       ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine") &&
-           in.Uint(out.frame, "frame") && in.Uint(out.stepMs, "step") && in.U8(out.system, "system input");
+           in.Uint(out.frame, "frame") && in.Uint(out.stepMs, "step") && in.U8(out.system, "system input") &&
+           in.U8(out.delay, "input delay");
       for (int i = 0; ok && i < kSessionPlayers; ++i) ok = in.U8(out.playerBits[i], "player input");
       if (ok && out.stepMs > 1000) ok = in.Fail("step", "longer than a second");
+      if (ok && out.delay > 60) ok = in.Fail("input delay", "more than 60 frames");
       break;
     case PacketKind::StateHash:
       ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine") &&

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-constexpr uint8_t kNetProtocolVersion = 1;
+constexpr uint8_t kNetProtocolVersion = 2;
 constexpr size_t kMostPacketBytes = 1 << 20;
 constexpr size_t kMostNameBytes = 64;           // a machine name
 constexpr size_t kMostTextBytes = 256 * 1024;   // a GameStyle file, a reason
@@ -79,6 +79,7 @@ struct NetPacket {
   // Input, StateHash, Leave; Start: the game's first frame
   uint32_t frame = 0;
   uint16_t stepMs = 0;   // Input from the host: the game ms of this frame
+  uint8_t delay = 0;     // Input from the host: the input delay from the next frame on (others: 0)
   uint8_t system = 0;    // kSystem bits
   uint8_t playerBits[kSessionPlayers] = {};  // kInput bits of each player
   uint64_t hash = 0;     // StateHash

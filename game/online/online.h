@@ -50,3 +50,12 @@ void ApplyFrameInputs(GameWindow& g);     // every player's input of this frame
 void AfterOnlineFrame(GameWindow& g);     // state hash, --frames
 void NoteLocalToggle(GameWindow& g, int ownPlayer);  // a function key of this machine
 uint64_t GameStateHash(const GameWindow& g);          // state_hash.cpp
+
+// input_delay.cpp
+// Frames ahead an input must go to come before it is needed, at this round trip and frame length.
+uint8_t InputDelayFor(int roundTripMs, int spreadMs, int stepMs);
+int HostRoundTripMs(GameWindow& g, int* spread = nullptr);  // the longest to any joiner
+uint8_t HostChoosesInputDelay(GameWindow& g);              // the delay the host announces now
+int64_t NetClockMicros();
+int64_t ThreadCpuMicros();
+void ReportOnlineFigures(GameWindow& g, uint32_t played);  // one line on stderr at a game's end

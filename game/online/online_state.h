@@ -33,6 +33,17 @@ struct FrameInputs {
   uint8_t system[kMostMachines] = {};
   uint8_t bits[kMostMachines][kSessionPlayers] = {};
   uint16_t stepMs = 0;  // the host's
+  uint8_t delay = 0;    // the host's: the input delay from the next frame on
+};
+
+// What a game of the session cost the network, for the figures printed at its end.
+struct NetFigures {
+  int64_t startMicros = 0, startCpuMicros = 0;
+  uint64_t startBytes = 0;
+  int64_t longestWaitMicros = 0;  // a frame held back for inputs
+  uint32_t longWaits = 0;         // frames held back over 250 ms
+  int64_t netCpuMicros = 0;       // this thread's time spent exchanging inputs and hashes
+  uint8_t shortestDelay = 255, longestDelay = 0;
 };
 
 struct OnlineState {
@@ -51,6 +62,11 @@ struct OnlineState {
   std::map<uint32_t, FrameInputs> inputs;
   std::map<uint32_t, uint64_t> hashes[kMostMachines];  // host: state hashes by frame
   uint16_t stepMs = 16;                 // the game ms of the frame being played
+  uint8_t delay = 4;                    // frames ahead this machine's input goes at this frame
+  uint32_t lastTarget = 0;              // the frame this machine last sent input for
+  uint8_t plannedDelay = 0;             // host: the delay it announces
+  int shorterLooks = 0;                 // host: looks in a row that allowed a shorter delay
+  NetFigures figures;
   int64_t lastClock = -1;               // host: the clock at the last frame, for its step
   uint8_t pendingToggles = 0;           // this machine's function keys since its last input (own numbers)
   int16_t localKeys[kSessionPlayers][6] = {};  // left, right, thrust, fire 1, fire 2, warp of own player i

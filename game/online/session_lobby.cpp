@@ -187,6 +187,14 @@ void EndOnlineGame(GameWindow& g, bool reload) {
   g.settings.ini = o.ownIni;
   g.rng.fixedSeed = g.options.seeded;
   g.rng.looksApart = false;
+  // A run told to play a number of game frames whose game ended sooner (every
+  // player out) ends too: the title would wait for a start nobody gives.
+  if (reload && g.options.frames > 0 && IsOnline(g)) {
+    const uint32_t played = o.frame - o.startFrame;
+    ReportOnlineFigures(g, played);
+    std::fprintf(stderr, "zarvo_V1: the game ended after %u game frames, before --frames\n", played);
+    ShutDown(g);
+  }
   if (!reload) return;  // the program is ending: only what it saves matters
   // This machine's own GameStyle and control set come back from its files.
   try {

@@ -71,7 +71,7 @@ void StoreInput(GameWindow& g, const NetPacket& p) {
   f.have[p.machine] = true;
   f.system[p.machine] = p.system;
   for (int i = 0; i < kSessionPlayers; ++i) f.bits[p.machine][i] = p.playerBits[i];
-  if (p.machine == 0) f.stepMs = p.stepMs;
+  if (p.machine == 0) f.stepMs = p.stepMs, f.delay = p.delay;
 }
 
 void MachineGone(GameWindow& g, int m) {

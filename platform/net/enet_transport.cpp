@@ -4,13 +4,17 @@
 #include <netinet/in.h>
 #include <arpa/inet.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/net/fault_transport.h"
 #include "platform/net/net_transport.h"
 
 namespace {
 
-constexpr int kSilentMs = 3000;         // a peer silent this long is gone
+constexpr int kSilentMs = 2500;         // a peer silent this long is gone (under 3 s, with the time to notice)
 constexpr int kConnectMs = 10000;       // a host still starting up may take this long to answer
 constexpr size_t kLargestPacket = 1 << 20;
 
@@ -74,6 +78,7 @@ class EnetTransport final : public NetTransport {
   NetEvent Poll(int waitMs) override {
     NetEvent out;
     if (!host_) return out;
+    KeepResendingSoon();
     ENetEvent e;
     if (enet_host_service(host_, &e, static_cast<enet_uint32>(waitMs < 0 ? 0 : waitMs)) <= 0) return out;
     out.peer = e.peer ? static_cast<int>(e.peer - host_->peers) : -1;
@@ -98,6 +103,13 @@ class EnetTransport final : public NetTransport {
     ENetPeer* p = PeerOf(peer);
     return p ? static_cast<int>(p->roundTripTime) : 0;
   }
+
+  int RoundTripSpreadMs(int peer) override {
+    ENetPeer* p = PeerOf(peer);
+    return p ? static_cast<int>(p->roundTripTimeVariance) : 0;
+  }
+
+  uint64_t BytesSent() override { return host_ ? host_->totalSentData : 0; }
 
   void Close() override {
     if (!host_) return;
@@ -126,6 +138,23 @@ class EnetTransport final : public NetTransport {
     if (p->state == ENET_PEER_STATE_CONNECTED)
       enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
   }
+  // ENet waits twice as long before each further resend of a lost packet.
+  // Every machine of a lockstep game waits for that packet, so a packet lost
+  // twice would hold the game for many round trips: each resend comes one
+  // resend time after the last instead. A peer still goes after kSilentMs
+  // without an answer.
+  void KeepResendingSoon() {
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+      ENetPeer& p = host_->peers[i];
+      if (p.state != ENET_PEER_STATE_CONNECTED) continue;
+      const enet_uint32 soon = std::max<enet_uint32>(p.roundTripTime + 4 * p.roundTripTimeVariance, 10);
+      for (ENetListIterator it = enet_list_begin(&p.sentReliableCommands); it != enet_list_end(&p.sentReliableCommands);
+           it = enet_list_next(it)) {
+        auto* c = reinterpret_cast<ENetOutgoingCommand*>(it);
+        if (c->roundTripTimeout > soon) c->roundTripTimeout = soon;
+      }
+    }
+  }
   ENetPeer* PeerOf(int peer) {
     if (!host_ || peer < 0 || static_cast<size_t>(peer) >= host_->peerCount) return nullptr;
     return &host_->peers[peer];
@@ -135,7 +164,19 @@ class EnetTransport final : public NetTransport {
 
 }  // namespace
 
-std::unique_ptr<NetTransport> CreateNetTransport() { return std::make_unique<EnetTransport>(); }
+std::unique_ptr<NetTransport> CreateNetTransport() {
+  std::unique_ptr<NetTransport> enet = std::make_unique<EnetTransport>();
+  // Tests put a bad network between a joiner and its host.
+  const char* faults = std::getenv("ZARVO_NET_FAULTS");
+  if (!faults || !*faults) return enet;
+  NetFaults f;
+  std::string error;
+  if (!ParseNetFaults(faults, f, error)) {
+    std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
+    return enet;
+  }
+  return WithNetFaults(std::move(enet), f);
+}
 
 std::vector<std::string> LocalAddresses() {
   std::vector<std::string> out;

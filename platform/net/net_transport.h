@@ -29,6 +29,8 @@ class NetTransport {
   virtual NetEvent Poll(int waitMs) = 0;
   virtual void Drop(int peer) = 0;  // disconnects a peer once what is queued for it has gone
   virtual int RoundTripMs(int peer) = 0;
+  virtual int RoundTripSpreadMs(int /*peer*/) { return 0; }  // how much the round trip varies
+  virtual uint64_t BytesSent() { return 0; }                 // every byte sent so far, headers too
   // Sends what is queued and says goodbye to every peer; no events afterwards.
   virtual void Close() = 0;
 };

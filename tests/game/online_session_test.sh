@@ -43,14 +43,17 @@ host_port() {
   done
 }
 
-# session NAME MACHINES HOST_STYLE FRAMES: each machine fires and turns, the
-# host's player leaves and comes back by its function key.
+# session NAME MACHINES HOST_STYLE FRAMES [LIVES]: each machine fires and
+# turns, the host's player leaves and comes back by its function key. LIVES
+# (the host's GameStyle's starting and most lives) keeps a deadly game going
+# for all its frames.
 session() {
-  local name=$1 n=$2 style=$3 frames=$4
+  local name=$1 n=$2 style=$3 frames=$4 lives=${5:-}
   local dir="$work/$name"
   mkdir -p "$dir"
   for m in $(seq 0 $((n - 1))); do
     folder "$name/m$m" "$( [ "$m" = 0 ] && echo "$style" || echo Arena.cfg )" $((100 + 70 * m))
+    [ -n "$lives" ] && sed -i "80s/.*/$lives\r/; 81s/.*/$lives\r/" "$work/$name/m$m/Configs/$style"
     cat > "$dir/in$m.txt" <<SCRIPT
 game $((10 + m)) hold UP $((100 + 20 * m))
 game $((40 + m)) hold LEFT 30
@@ -96,7 +99,7 @@ SCRIPT
 
 session standard2 2 Timed3Min.cfg 10000
 session race3 3 Rally.cfg 10000
-session gravity4 4 HeavyGravity.cfg 3000
+session gravity4 4 HeavyGravity.cfg 10000 99
 
 # A joiner whose data differs is refused, and both sides say what differs.
 dir="$work/refused"

@@ -4,6 +4,7 @@
 #include "game/online/net_packets.h"
 #include "game/online/online.h"
 #include "game/shell/options.h"
+#include "platform/net/fault_transport.h"
 #include "platform/net/net_transport.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST(NetPackets, EveryKindReadsBackAsWritten) {
   packets.push_back(lobby);
   packets.push_back(FullStart());
   NetPacket input;
-  input.kind = PacketKind::Input, input.machine = 2, input.frame = 99, input.stepMs = 17;
+  input.kind = PacketKind::Input, input.machine = 2, input.frame = 99, input.stepMs = 17, input.delay = 12;
   input.system = kSystemPause, input.playerBits[1] = kInputFire1 | kInputToggle;
   packets.push_back(input);
   NetPacket hash;
@@ -81,6 +82,8 @@ TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
   input.kind = PacketKind::Input;
   std::vector<uint8_t> badMachine = EncodePacket(input);
   badMachine[4] = 4;  // machines are 0..3
+  input.machine = 0, input.delay = 61;
+  std::vector<uint8_t> longDelay = EncodePacket(input);
   NetPacket hello;
   hello.kind = PacketKind::Hello;
   std::vector<uint8_t> hugeCount = EncodePacket(hello);
@@ -93,6 +96,7 @@ TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
       {"cut short", cut, "track"},
       {"bytes past the end", longer, "packet"},
       {"no such machine", badMachine, "machine"},
+      {"an input delay over 60 frames", longDelay, "input delay"},
       {"a count beyond the limit", hugeCount, "data file count"},
   };
   for (const Case& c : cases) {
@@ -189,6 +193,51 @@ TEST(OnlineSession, CommandLineOptions) {
                                        {"--join", "x", "--replay", "a.zrec"}, {"--players", "5"}, {"--join"}}) {
     o = {};
     EXPECT_FALSE(parse(bad, o, error)) << bad[0];
+  }
+}
+
+// The input delay covers a whole round trip, its spread and a frame, at the
+// host's frame length, within what an input packet may carry.
+TEST(OnlineSession, InputDelayCoversTheRoundTrip) {
+  struct Case {
+    int roundTrip, spread, step, frames;
+  };
+  const Case cases[] = {
+      {1, 0, 16, 3},      // a LAN: 17 ms of need is two frames, and one more
+      {0, 0, 16, 2},      // never under 2
+      {100, 10, 16, 10},  // 136 ms
+      {150, 10, 16, 13},  // 186 ms
+      {100, 10, 4, 32},   // short frames: more of them
+      {2000, 500, 16, 60},  // never over what a packet carries
+      {100, 0, 0, 60},    // no frame length: taken as 1 ms
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InputDelayFor(c.roundTrip, c.spread, c.step), c.frames) << c.roundTrip << " ms, step " << c.step;
+}
+
+// The test relay's settings: every field read, and anything else refused naming it.
+TEST(NetFaultsText, ReadsEveryFieldAndRefusesTheRest) {
+  NetFaults f;
+  std::string error;
+  ASSERT_TRUE(ParseNetFaults("seed=7,delay=50,jitter=20,loss=5,dup=1,reorder=2.5,cut=4000+2000", f, error)) << error;
+  EXPECT_EQ(f.seed, 7u);
+  EXPECT_EQ(f.delayMs, 50);
+  EXPECT_EQ(f.jitterMs, 20);
+  EXPECT_DOUBLE_EQ(f.loss, 0.05);
+  EXPECT_DOUBLE_EQ(f.duplicate, 0.01);
+  EXPECT_DOUBLE_EQ(f.reorder, 0.025);
+  EXPECT_EQ(f.cutAtMs, 4000);
+  EXPECT_EQ(f.cutForMs, 2000);
+  ASSERT_TRUE(ParseNetFaults("", f, error));
+  EXPECT_EQ(f.cutAtMs, -1);
+  EXPECT_EQ(f.loss, 0);
+  const std::pair<const char*, const char*> bad[] = {
+      {"loss=101", "loss"},     {"loss=-1", "loss"},   {"delay=abc", "delay"}, {"delay=", "delay"},
+      {"cut=4000", "cut"},      {"cut=x+1", "cut"},    {"speed=3", "\"speed\""}, {"jitter=5ms", "jitter"},
+  };
+  for (const auto& [text, field] : bad) {
+    EXPECT_FALSE(ParseNetFaults(text, f, error)) << text;
+    EXPECT_NE(error.find(std::string("ZARVO_NET_FAULTS: ") + field), std::string::npos) << text << ": " << error;
   }
 }
 
