@@ -55,11 +55,13 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
   if (g.race.choosingTrack) return;  // the track choice reads the keyboard itself
   if (!s.exitQuestionShown && IsOnline(g)) {
     // Online the game runs on every machine: Escape leaves the session, the
-    // function keys are this machine's players' input, and there is no console.
+    // function keys and the pause key are this machine's input, and there is no console.
     if (key == kKeyEscape) {
       CloseOnlineSession(g, g.online.role == OnlineState::Host ? "the host ended the session" : "");
       if (s.gameRunning) s.abortGame = -1;
-    } else if (s.gameRunning && key >= kKeyF1 && key <= kKeyF4) {
+    } else if (s.gameRunning && (key == kKeyP || key == kKeyPause)) {
+      TogglePause(g);
+    } else if (s.gameRunning && !s.playerPaused && key >= kKeyF1 && key <= kKeyF4) {
       NoteLocalToggle(g, key - kKeyF1);
     } else if (!s.gameRunning && key == kKeySpace && g.online.role == OnlineState::Host) {
       s.startRequested = -1;
