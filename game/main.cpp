@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/online/online.h"
 #include "game/shell/recording_session.h"
 #include "game/shell/shell.h"
 
@@ -33,6 +34,7 @@ bool SetUpReplay(GameWindow& g, const Recording& r, std::string& folder, bool& r
   g.options.commandLine = r.header.switches;
   g.options.seeded = r.header.fixedSeed;
   g.options.seed = r.header.seed;
+  TakeRecordedOnlineRun(g, r.header);
   return true;
 }
 
@@ -81,9 +83,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
       return 2;
     }
+    const int64_t passLimit = g.options.frames;  // before an online replay takes its recorded game frames
     if (!SetUpReplay(g, replay, replayFolder, removeReplayFolder)) return 2;
-    platform = CreateReplayPlatform(std::move(platform), replay, !g.options.headless, &replayDiverged,
-                                    g.options.frames);
+    platform = CreateReplayPlatform(std::move(platform), replay, !g.options.headless, &replayDiverged, passLimit);
   }
   if (!replaying) platform = CreateRecordingPlatform(std::move(platform), session.writer);
   // A second copy ends here, quietly, before it opens any window or touches a recording.
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
       session.path = LastGamePath(g.programFolder, 1);
     }
     StartRecording(session, g.programFolder, g.options.commandLine);
+    DescribeOnlineRun(g, session.writer.header);
     g.shell.recordingPath = session.path;
     g.shell.saveRecording = [&session] { SaveRecording(session); };
   }

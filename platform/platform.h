@@ -10,6 +10,7 @@
 
 #include "platform/beam_look.h"
 #include "platform/canvas.h"
+#include "platform/net/net_transport.h"
 
 struct DisplayMode {
   int32_t width = 0;
@@ -126,6 +127,10 @@ class Platform {
   // An online game's first frame is being played: a scripted input's "game N"
   // lines count their passes from here (headless; the others ignore it).
   virtual void MarkGameStart() {}
+  // The network an online session uses: `real` itself, or around it a layer
+  // that records what it brings (a recorded run) or serves it from the
+  // recording in its place (a replay).
+  virtual std::unique_ptr<NetTransport> WrapNetwork(std::unique_ptr<NetTransport> real) { return real; }
   // Key-down events collected by the passes since the last call, oldest first.
   virtual std::vector<KeyEvent> TakeKeyEvents() = 0;
 

@@ -60,6 +60,7 @@ NetPacket OwnInput(GameWindow& g) {
     if (o.pendingToggles & (1 << own)) bits |= kInputToggle;
     p.playerBits[own] = bits;
   }
+  if (o.pendingPause) p.system |= kSystemPause;
   if (o.role == OnlineState::Host) {
     // The host's frame length, measured, paces every machine's game.
     const int64_t now = g.platform->Milliseconds();
@@ -70,7 +71,37 @@ NetPacket OwnInput(GameWindow& g) {
   return p;
 }
 
+// Did a machine press its pause key for this frame? Then every machine pauses, or goes on, here.
+bool PauseAsked(const OnlineState& o, const FrameInputs& in) {
+  for (size_t m = 0; m < o.machines.size(); ++m)
+    if (Needed(o, static_cast<int>(m), o.frame) && in.have[m] && (in.system[m] & kSystemPause)) return true;
+  return false;
+}
+
+const FrameInputs& InputsOfFrame(const OnlineState& o) {
+  static const FrameInputs none;
+  auto it = o.inputs.find(o.frame);
+  return it != o.inputs.end() ? it->second : none;
+}
+
+// A machine that left takes its players with it, as their function keys would.
+void TakeLeavers(GameWindow& g) {
+  const OnlineState& o = g.online;
+  for (int p = 0; p < kSessionPlayers; ++p) {
+    const int m = o.settings.owner[p];
+    if (m >= 0 && o.frame == o.machines[m].leaveFrame && g.players.players[p].joined) TogglePlayer(g, p);
+  }
+}
+
 }  // namespace
+
+void NotePauseKey(GameWindow& g) { g.online.pendingPause = true; }
+
+void ApplyPausedFrameInputs(GameWindow& g) {
+  OnlineState& o = g.online;
+  TakeLeavers(g);
+  if (PauseAsked(o, InputsOfFrame(o))) g.shell.playerPaused = 0;
+}
 
 void NoteLocalToggle(GameWindow& g, int ownPlayer) {
   if (ownPlayer >= 0 && ownPlayer < g.online.machines[g.online.self].players)
@@ -97,6 +128,7 @@ void ExchangeFrameInputs(GameWindow& g) {
   // After the delay shrank, the frames up to the last one sent for already have this machine's input.
   if (mine.frame > o.lastTarget) {
     o.pendingToggles = 0;
+    o.pendingPause = false;
     o.lastTarget = mine.frame;
     FrameInputs& slot = o.inputs[mine.frame];
     slot.have[o.self] = true;
@@ -150,18 +182,14 @@ void ExchangeFrameInputs(GameWindow& g) {
 void ApplyFrameInputs(GameWindow& g) {
   OnlineState& o = g.online;
   const SessionSettings& s = o.settings;
-  const FrameInputs none;
-  auto it = o.inputs.find(o.frame);
-  const FrameInputs& in = it != o.inputs.end() ? it->second : none;
+  const FrameInputs& in = InputsOfFrame(o);
+  TakeLeavers(g);
+  // The pause starts after this frame, on every machine alike.
+  if (PauseAsked(o, in)) g.shell.playerPaused = -1;
   for (int p = 0; p < kSessionPlayers; ++p) {
     const int m = s.owner[p];
     if (m < 0) continue;
     Player& pl = g.players.players[p];
-    // A machine that left takes its players with it, as their function keys would.
-    if (o.frame == o.machines[m].leaveFrame) {
-      if (pl.joined) TogglePlayer(g, p);
-      continue;
-    }
     if (!Needed(o, m, o.frame)) continue;
     const uint8_t bits = in.bits[m][s.localIndex[p]];
     if (bits & kInputToggle) TogglePlayer(g, p);

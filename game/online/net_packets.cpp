@@ -168,6 +168,8 @@ bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string&
            in.F32(s.iniGameScale, "game scale") && in.F32(s.iniTimeScale, "time scale") && in.Uint(mute, "mute all") &&
            in.Uint(shake, "no screen shake") && in.Uint(slomo, "no slow motion") && in.Uint(stars, "star count");
       if (ok && (w < 320 || w > 16384 || h < 200 || h > 16384)) ok = in.Fail("canvas size", "out of range");
+      // Every joiner draws at this size: no more pixels than an 8K screen has.
+      if (ok && static_cast<uint64_t>(w) * h > 7680u * 4320u) ok = in.Fail("canvas size", "more pixels than 7680 x 4320");
       if (ok && bits != 32 && bits != 24 && bits != 16) ok = in.Fail("canvas bits", "not 16, 24 or 32");
       if (ok && (s.inputDelay < 1 || s.inputDelay > 60)) ok = in.Fail("input delay", "not 1 to 60 frames");
       if (ok && stars > 100000) ok = in.Fail("star count", "more than 100000");

@@ -36,7 +36,7 @@ enum : uint8_t {
 };
 // Bits of a machine's system input for one frame.
 enum : uint8_t {
-  kSystemPause = 1,  // kept for pausing every machine; nothing sends it yet
+  kSystemPause = 1,  // the machine's pause key: every machine pauses, or goes on, at this frame
   kSystemEndGame = 2,  // the host ends the game
 };
 

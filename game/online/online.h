@@ -8,6 +8,8 @@
 
 #include "game/shell/game_window.h"
 
+struct RecordingHeader;
+
 // session_open.cpp
 // Opens the session the command line asks for (--host or --join); false after saying why not.
 bool OpenOnlineSession(GameWindow& g);
@@ -17,6 +19,10 @@ void CloseOnlineSession(GameWindow& g, const std::string& message);  // says why
 // This machine's player leaves (Escape, the menu): a host ends the session for all.
 void LeaveOnlineSession(GameWindow& g);
 bool IsOnline(const GameWindow& g);
+// A recording's header says how an online run was opened (--host or --join, players, name, --frames) ...
+void DescribeOnlineRun(const GameWindow& g, RecordingHeader& h);
+// ... and its replay opens the same way, the network served from the recording.
+void TakeRecordedOnlineRun(GameWindow& g, const RecordingHeader& h);
 // "" when a joiner's data files match the host's (Configs folders left out); else what differs.
 std::string CompareDataFiles(const std::vector<std::pair<std::string, std::string>>& host,
                              const std::vector<std::pair<std::string, std::string>>& joiner);
@@ -49,6 +55,9 @@ void ExchangeFrameInputs(GameWindow& g);  // sends this machine's input ahead, w
 void ApplyFrameInputs(GameWindow& g);     // every player's input of this frame
 void AfterOnlineFrame(GameWindow& g);     // state hash, --frames
 void NoteLocalToggle(GameWindow& g, int ownPlayer);  // a function key of this machine
+void NotePauseKey(GameWindow& g);                    // this machine's pause key: an input for all
+// A frame played while the game stands: machines that leave take their players, and a pause key ends the pause.
+void ApplyPausedFrameInputs(GameWindow& g);
 uint64_t GameStateHash(const GameWindow& g);          // state_hash.cpp
 
 // input_delay.cpp

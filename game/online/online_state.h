@@ -69,6 +69,7 @@ struct OnlineState {
   NetFigures figures;
   int64_t lastClock = -1;               // host: the clock at the last frame, for its step
   uint8_t pendingToggles = 0;           // this machine's function keys since its last input (own numbers)
+  bool pendingPause = false;            // this machine's pause key since its last input
   int16_t localKeys[kSessionPlayers][6] = {};  // left, right, thrust, fire 1, fire 2, warp of own player i
   // This machine's own settings, put back when a game of the session ends.
   IniSettings ownIni;

@@ -28,6 +28,7 @@ int MachinesIn(const OnlineState& o) {
 // Shapes, gravity and the play area follow the GameStyle: every machine loads
 // them again for the session's rules, so all start a game from the same state.
 void TakeSessionRules(GameWindow& g) {
+  ComputePlayArea(g);  // the ship rules scale with the canvas, which may have just changed size
   ScaleShipRules(g);
   int16_t result = 0;
   ReloadAssets(g, result);
@@ -131,15 +132,22 @@ void BeginOnlineGame(GameWindow& g) {
   IniSettings& ini = g.settings.ini;
   ini.iniGameScale = s.iniGameScale, ini.iniTimeScale = s.iniTimeScale, ini.iniMuteAll = s.iniMuteAll;
   ini.iniNoShake = s.iniNoShake, ini.iniNoSlomo = s.iniNoSlomo, ini.starCount = s.starCount;
+  // The host's canvas size for this game: the play area, the gravity map and
+  // every picture follow it. A machine with another display mode plays at it,
+  // scaled onto its screen as a window is, and gets its own back afterwards.
+  const Canvas& canvas = g.platform->canvas;
+  o.ownWidth = canvas.width, o.ownHeight = canvas.height, o.ownBits = g.shell.chosenMode.bits;
+  if (canvas.width != s.canvasWidth || canvas.height != s.canvasHeight)
+    SetDisplayMode(g, s.canvasWidth, s.canvasHeight, s.canvasBits);
   try {
     UseGameStyleText(g, s.styleText, s.styleName);
     TakeSessionRules(g);
   } catch (const DataError& e) {
     CloseOnlineSession(g, std::string("the host's GameStyle could not be read: ") + e.what());
   }
-  if (g.platform->canvas.width != s.canvasWidth || g.platform->canvas.height != s.canvasHeight)
-    CloseOnlineSession(g, "this machine's display mode is not the host's (" + std::to_string(s.canvasWidth) + " x " +
-                              std::to_string(s.canvasHeight) + "); choose that mode to play with it");
+  if (canvas.width != s.canvasWidth || canvas.height != s.canvasHeight)
+    CloseOnlineSession(g, "this machine cannot draw at the host's canvas size (" + std::to_string(s.canvasWidth) +
+                              " x " + std::to_string(s.canvasHeight) + ")");
   SeedRandom(g.rng, s.seed);
   g.rng.fixedSeed = true;
   g.rng.looksApart = true;
@@ -196,6 +204,9 @@ void EndOnlineGame(GameWindow& g, bool reload) {
     ShutDown(g);
   }
   if (!reload) return;  // the program is ending: only what it saves matters
+  const Canvas& canvas = g.platform->canvas;
+  if (o.ownWidth > 0 && (canvas.width != o.ownWidth || canvas.height != o.ownHeight))
+    SetDisplayMode(g, o.ownWidth, o.ownHeight, o.ownBits);
   // This machine's own GameStyle and control set come back from its files.
   try {
     ReadGameStyle(g);

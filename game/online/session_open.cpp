@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "game/online/online.h"
@@ -55,10 +56,40 @@ static std::string MachineName(const GameWindow& g) {
   return std::string(name).substr(0, kMostNameBytes);
 }
 
+void DescribeOnlineRun(const GameWindow& g, RecordingHeader& h) {
+  const ProgramOptions& opt = g.options;
+  h.online = opt.hostPort >= 0 || !opt.joinAddress.empty();
+  if (!h.online) return;
+  h.onlineHost = opt.hostPort >= 0;
+  h.onlineAddress = h.onlineHost ? std::to_string(opt.hostPort) : opt.joinAddress;
+  h.onlinePlayers = opt.localPlayers;
+  h.onlineWaitFor = opt.waitFor;
+  h.onlineFrames = opt.frames;
+  h.onlineName = MachineName(g);
+}
+
+void TakeRecordedOnlineRun(GameWindow& g, const RecordingHeader& h) {
+  if (!h.online) return;
+  ProgramOptions& opt = g.options;
+  opt.hostPort = -1;
+  opt.joinAddress.clear();
+  if (h.onlineHost) {
+    opt.hostPort = std::clamp(std::atoi(h.onlineAddress.c_str()), 0, 65535);
+  } else {
+    opt.joinAddress = h.onlineAddress.empty() ? "127.0.0.1" : h.onlineAddress;
+  }
+  opt.localPlayers = h.onlinePlayers;
+  opt.waitFor = h.onlineWaitFor;
+  opt.machineName = h.onlineName;
+  // Online, --frames counts game frames; a replay given none ends where the run did.
+  if (opt.frames == 0) opt.frames = h.onlineFrames;
+}
+
 bool OpenSession(GameWindow& g, int hostPort, const std::string& joinAddress, std::string& error) {
   OnlineState& o = g.online;
   o = OnlineState{};
-  o.net = CreateNetTransport();
+  // A recorded run records what the network brings; a replay serves it from the recording.
+  o.net = g.platform->WrapNetwork(CreateNetTransport());
   OnlineMachine me;
   me.name = MachineName(g);
   me.players = static_cast<uint8_t>(g.options.localPlayers);

@@ -61,10 +61,22 @@ static void RunPause(GameWindow& g, FrameTimer& t) {
   int64_t last = g.platform->Milliseconds();
   while (s.playerPaused && !s.abortGame && s.gameRunning) {
     s.paused = -1;
-    const int64_t now = g.platform->Milliseconds();
-    // Real time for the texts' colours; the game's own frame time is kept.
-    g.area.frameScale = std::min(static_cast<float>(now - last), g.settings.style.frameTimeLimit);
-    last = now;
+    if (g.online.playing) {
+      // Online the pause is frames of the session as well: the frame that
+      // paused ends here, every machine's input still comes each frame, a
+      // machine's pause key ends the pause at a frame agreed by all, and the
+      // texts move by the host's step. The frame that goes on ends in the game's loop.
+      AfterOnlineFrame(g);
+      ExchangeFrameInputs(g);
+      if (!IsOnline(g)) break;  // the session ended
+      ApplyPausedFrameInputs(g);
+      g.area.frameScale = std::min(static_cast<float>(g.online.stepMs), g.settings.style.frameTimeLimit);
+    } else {
+      const int64_t now = g.platform->Milliseconds();
+      // Real time for the texts' colours; the game's own frame time is kept.
+      g.area.frameScale = std::min(static_cast<float>(now - last), g.settings.style.frameTimeLimit);
+      last = now;
+    }
     UpdateTextObjects(g);
     DoEvents(g);
     PollPadButtons(g);  // a pad's Start resumes
@@ -80,8 +92,12 @@ static void RunPause(GameWindow& g, FrameTimer& t) {
 
 void TogglePause(GameWindow& g) {
   ShellState& s = g.shell;
-  // Online one machine standing alone would stall the others: no pause there yet.
-  if (!s.gameRunning || IsOnline(g)) return;
+  if (!s.gameRunning) return;
+  // Online the key is an input: every machine pauses, or goes on, at the same frame.
+  if (IsOnline(g)) {
+    if (g.online.playing) NotePauseKey(g);
+    return;
+  }
   s.playerPaused = s.playerPaused ? 0 : -1;
 }
 

@@ -55,8 +55,8 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
   if (g.race.choosingTrack) return;  // the track choice reads the keyboard itself
   if (!s.exitQuestionShown && IsOnline(g)) {
     // Online the game runs on every machine: Escape opens the menu in a game
-    // and leaves the session on the title, the function keys are this
-    // machine's players' input, and there is no console.
+    // and leaves the session on the title, the function keys and the pause
+    // key are this machine's input, and there is no console.
     if (key == kKeyEscape && s.gameRunning) {
       // Volume and leaving the session only; the game waits on every machine meanwhile.
       s.menuOpen = -1;
@@ -65,7 +65,9 @@ void Form_KeyDown(GameWindow& g, int key, int shift) {
       g.online.lastClock = -1;  // the host's next step is not the time the menu was open
     } else if (key == kKeyEscape) {
       LeaveOnlineSession(g);
-    } else if (s.gameRunning && key >= kKeyF1 && key <= kKeyF4) {
+    } else if (s.gameRunning && (key == kKeyP || key == kKeyPause)) {
+      TogglePause(g);
+    } else if (s.gameRunning && !s.playerPaused && key >= kKeyF1 && key <= kKeyF4) {
       NoteLocalToggle(g, key - kKeyF1);
     } else if (!s.gameRunning && key == kKeySpace && g.online.role == OnlineState::Host) {
       s.startRequested = -1;

@@ -11,7 +11,10 @@
 
 #include "platform/platform.h"
 
-constexpr int kRecordingFormat = 1;
+// Version 2 adds what an online session's network brought; version 1 files still play.
+constexpr int kRecordingFormat = 2;
+// A received network packet in a recording is at most this long.
+constexpr size_t kMaxRecordedPacketBytes = 1u << 20;
 // A recording stops growing here (the game goes on unrecorded); a replay ends
 // at the last pass kept.
 constexpr size_t kMaxRecordingBytes = 32u << 20;
@@ -26,6 +29,15 @@ struct RecordingHeader {
   std::string switches;     // the classic command-line switches ("notest", "testai")
   int canvasWidth = 0, canvasHeight = 0;
   int64_t clockStart = 0;   // the clock when the platform opened
+  // An online run (version 2): how it was opened, so its replay opens the same
+  // way (the network itself comes from the recording).
+  bool online = false;
+  bool onlineHost = false;      // --host, else --join
+  std::string onlineAddress;    // the port hosted on, or the address joined
+  int onlinePlayers = 1;        // --players
+  int onlineWaitFor = 0;        // --wait-for
+  int64_t onlineFrames = 0;     // --frames: game frames
+  std::string onlineName;       // the machine's name in the session
   // The player's own files (settings, high scores) as they were at the start.
   std::vector<std::pair<std::string, std::string>> files;
 };
@@ -46,6 +58,7 @@ struct ParsedPass {
 
 struct Recording {
   std::string name;  // the file it came from, for messages
+  int format = kRecordingFormat;
   RecordingHeader header;
   // Pass lines with their repeat counts; the first line is the start (before
   // the first event pass), each further line one event pass.
@@ -55,8 +68,9 @@ struct Recording {
 
 // recording_format.cpp
 std::string FormatRecordingHeader(const RecordingHeader& h);
-// Parses one pass line; false with the offending token in `bad`.
-bool ParsePassLine(const std::string& line, ParsedPass& out, std::string& bad);
+// Parses one pass line of a file of the given format version; false with the
+// offending token in `bad`.
+bool ParsePassLine(const std::string& line, ParsedPass& out, std::string& bad, int format = kRecordingFormat);
 // Reads a whole recording; false with a message that names the file (`name`)
 // and the first bad line or event.
 bool ParseRecording(const std::string& text, const std::string& name, Recording& out, std::string& error);

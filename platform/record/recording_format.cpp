@@ -59,7 +59,42 @@ bool ParseMode(const std::string& s, std::vector<int64_t>& out) {
   return true;
 }
 
-bool ParseToken(const std::string& t, PassEvent& e) {
+// Bytes written as lowercase hex digits, two a byte.
+bool ParseHex(const std::string& s, std::string& out) {
+  if (s.size() % 2 || s.size() > 2 * kMaxRecordedPacketBytes) return false;
+  auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  out.clear();
+  out.reserve(s.size() / 2);
+  for (size_t i = 0; i < s.size(); i += 2) {
+    const int hi = digit(s[i]), lo = digit(s[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
+// The network's answers, from version 2 on.
+bool ParseNetToken(const std::string& rest, PassEvent& e) {
+  const size_t colon = rest.find(':');
+  const std::string before = rest.substr(0, colon);
+  const std::string after = colon == std::string::npos ? "" : rest.substr(colon + 1);
+  switch (e.kind) {
+    case 'n': return ParseInt(rest, 1, 1ll << 40, e.a);  // this many polls found nothing
+    case 'c':                                             // a peer connected
+    case 'd': return ParseInt(rest, 0, 15, e.a);          // a peer disconnected
+    case 'r':  // a packet from a peer: peer:bytes in hex
+      return colon != std::string::npos && ParseInt(before, 0, 15, e.a) && ParseHex(after, e.text);
+    case 'N':  // opening the network: 1, or 0:error text
+      if (!ParseInt(before, 0, 1, e.a)) return false;
+      e.text = UnescapeRecordingText(after);
+      return true;
+    case 'P': return ParseInt(rest, 0, 65535, e.a);      // the port hosted on
+    case 'R': return ParseInt(rest, 0, INT32_MAX, e.a);  // a peer's round trip in ms
+    default: return false;
+  }
+}
+
+bool ParseToken(const std::string& t, PassEvent& e, int format) {
   e = PassEvent{};
   e.kind = t[0];
   const std::string rest = t.substr(1);
@@ -121,7 +156,7 @@ bool ParseToken(const std::string& t, PassEvent& e) {
       if (!ParseInt(before, 0, 1, e.a)) return false;
       e.text = UnescapeRecordingText(after);
       return true;
-    default: return false;
+    default: return format >= 2 && ParseNetToken(rest, e);
   }
 }
 
@@ -174,13 +209,17 @@ std::string FormatRecordingHeader(const RecordingHeader& h) {
   out += "switches " + EscapeRecordingText(h.switches) + "\n";
   out += "canvas " + std::to_string(h.canvasWidth) + " " + std::to_string(h.canvasHeight) + "\n";
   out += "clock " + std::to_string(h.clockStart) + "\n";
+  if (h.online)
+    out += std::string("online ") + (h.onlineHost ? "host " : "join ") + EscapeRecordingText(h.onlineAddress) + " " +
+           std::to_string(h.onlinePlayers) + " " + std::to_string(h.onlineWaitFor) + " " +
+           std::to_string(h.onlineFrames) + " " + EscapeRecordingText(h.onlineName) + "\n";
   for (const auto& [path, contents] : h.files)
     out += "file " + EscapeRecordingText(path) + " " + std::to_string(contents.size()) + "\n" + contents + "\n";
   out += "begin\n";
   return out;
 }
 
-bool ParsePassLine(const std::string& line, ParsedPass& out, std::string& bad) {
+bool ParsePassLine(const std::string& line, ParsedPass& out, std::string& bad, int format) {
   out = ParsedPass{};
   if (line.empty()) return true;
   for (const std::string& t : Split(line, ' ')) {
@@ -193,7 +232,7 @@ bool ParsePassLine(const std::string& line, ParsedPass& out, std::string& bad) {
       out.close = true;
     } else {
       PassEvent e;
-      if (!ParseToken(t, e)) return false;
+      if (!ParseToken(t, e, format)) return false;
       out.events.push_back(std::move(e));
     }
   }
@@ -225,8 +264,10 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
   ++lineNumber;
   const std::string first = NextLine(text, pos, ended);
   if (first.rfind(kMagic, 0) != 0) return fail("not a zarvo recording");
-  if (first != std::string(kMagic) + " " + std::to_string(kRecordingFormat))
-    return fail("\"" + first.substr(0, 40) + "\" is not recording format " + std::to_string(kRecordingFormat));
+  if (first == std::string(kMagic) + " 1")
+    out.format = 1;
+  else if (first != std::string(kMagic) + " " + std::to_string(kRecordingFormat))
+    return fail("\"" + first.substr(0, 40) + "\" is not recording format 1 or " + std::to_string(kRecordingFormat));
   int64_t n1, n2;
   if (!field("program", v) || v.size() != 1) return error.empty() ? fail("bad program line") : false;
   h.program = UnescapeRecordingText(v[0]);
@@ -257,6 +298,20 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
   h.canvasWidth = static_cast<int>(n1), h.canvasHeight = static_cast<int>(n2);
   if (!field("clock", v)) return false;
   if (v.size() != 1 || !ParseInt(v[0], INT64_MIN / 2, INT64_MAX / 2, h.clockStart)) return fail("bad clock line");
+  if (out.format >= 2 && text.compare(pos, 7, "online ") == 0) {
+    ++lineNumber;
+    v = Split(NextLine(text, pos, ended), ' ');
+    int64_t players, waitFor, frames;
+    if (v.size() != 7 || (v[1] != "host" && v[1] != "join") || !ParseInt(v[3], 1, 4, players) ||
+        !ParseInt(v[4], 0, 4, waitFor) || !ParseInt(v[5], 0, INT64_MAX / 2, frames))
+      return fail("bad online line");
+    h.online = true;
+    h.onlineHost = v[1] == "host";
+    h.onlineAddress = UnescapeRecordingText(v[2]);
+    h.onlinePlayers = static_cast<int>(players), h.onlineWaitFor = static_cast<int>(waitFor);
+    h.onlineFrames = frames;
+    h.onlineName = UnescapeRecordingText(v[6]);
+  }
   for (;;) {
     ++lineNumber;
     std::string line = NextLine(text, pos, ended);
@@ -294,7 +349,7 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
       lines += n1;
       continue;
     }
-    if (!ParsePassLine(line, scratch, bad))
+    if (!ParsePassLine(line, scratch, bad, out.format))
       return fail("pass " + std::to_string(lines) + ": bad event \"" + bad.substr(0, 40) + "\"");
     out.lines.emplace_back(line, 1);
     ++lines;

@@ -11,6 +11,28 @@ bool SameState(const JoystickState& a, const JoystickState& b) {
   return a.buttons == b.buttons && std::equal(a.axis, a.axis + kJoyAxes, b.axis);
 }
 
+class RecordingPlatform;
+
+// The network of a recorded run: the real one, each answer it gives written
+// into the pass it came in. Sends need no record: a replay sends nothing.
+class RecordingNet final : public NetTransport {
+ public:
+  RecordingNet(std::unique_ptr<NetTransport> real, RecordingPlatform& platform)
+      : inner(std::move(real)), p(platform) {}
+  bool Host(int port, std::string& error) override;
+  int BoundPort() override;
+  bool Connect(const std::string& host, int port, std::string& error) override;
+  void Send(int peer, const std::vector<uint8_t>& packet) override { inner->Send(peer, packet); }
+  NetEvent Poll(int waitMs) override;
+  void Drop(int peer) override { inner->Drop(peer); }
+  int RoundTripMs(int peer) override;
+  void Close() override { inner->Close(); }
+
+ private:
+  std::unique_ptr<NetTransport> inner;
+  RecordingPlatform& p;  // outlived by this: only the calls above use it
+};
+
 class RecordingPlatform : public ForwardingPlatform {
  public:
   RecordingPlatform(std::unique_ptr<Platform> real, RecordingWriter& writer)
@@ -145,6 +167,31 @@ class RecordingPlatform : public ForwardingPlatform {
     return ok;
   }
 
+  std::unique_ptr<NetTransport> WrapNetwork(std::unique_ptr<NetTransport> real) override {
+    return std::make_unique<RecordingNet>(std::move(real), *this);
+  }
+
+  // Polls that found nothing in a row are one token, "n" and their count.
+  void NothingCame() {
+    if (w.full) return;
+    if (nothingPass == w.passes && nothingEnd == w.line.size() && nothingEnd > 0) {
+      w.line.resize(nothingStart);
+      w.line += "n" + std::to_string(++nothingCount);
+    } else {
+      Add("n1");
+      nothingStart = w.line.size() - 2;
+      nothingCount = 1;
+      nothingPass = w.passes;
+    }
+    nothingEnd = w.line.size();
+  }
+  void Add(const std::string& token) {
+    if (w.full) return;
+    if (!w.line.empty()) w.line += ' ';
+    w.line += token;
+  }
+  void Token(char kind, int value) { Add(std::string(1, kind) + std::to_string(value)); }
+
  private:
   RecordingWriter& w;
   int64_t lastClock = 0;
@@ -153,13 +200,9 @@ class RecordingPlatform : public ForwardingPlatform {
   std::vector<JoystickChange> joystickChanges;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
   bool foreground = true;
-
-  void Add(const std::string& token) {
-    if (w.full) return;
-    if (!w.line.empty()) w.line += ' ';
-    w.line += token;
-  }
-  void Token(char kind, int value) { Add(std::string(1, kind) + std::to_string(value)); }
+  // Where the last "n" token of the pass line stands (a new pass starts a new line).
+  size_t nothingStart = 0, nothingEnd = 0;
+  int64_t nothingCount = 0, nothingPass = -1;
   static std::string Mode(const DisplayMode& m) {
     return std::to_string(m.width) + "x" + std::to_string(m.height) + "x" + std::to_string(m.bits);
   }
@@ -211,6 +254,51 @@ class RecordingPlatform : public ForwardingPlatform {
     }
   }
 };
+
+bool RecordingNet::Host(int port, std::string& error) {
+  const bool ok = inner->Host(port, error);
+  p.Add(ok ? "N1" : "N0:" + EscapeRecordingText(error));
+  return ok;
+}
+
+int RecordingNet::BoundPort() {
+  const int port = inner->BoundPort();
+  p.Token('P', port);
+  return port;
+}
+
+bool RecordingNet::Connect(const std::string& host, int port, std::string& error) {
+  const bool ok = inner->Connect(host, port, error);
+  p.Add(ok ? "N1" : "N0:" + EscapeRecordingText(error));
+  return ok;
+}
+
+NetEvent RecordingNet::Poll(int waitMs) {
+  NetEvent e = inner->Poll(waitMs);
+  const int peer = std::clamp(e.peer, 0, 15);
+  switch (e.kind) {
+    case NetEvent::None: p.NothingCame(); break;
+    case NetEvent::Connected: p.Token('c', peer); break;
+    case NetEvent::Disconnected: p.Token('d', peer); break;
+    case NetEvent::Received: {
+      if (e.data.size() > kMaxRecordedPacketBytes) e.data.resize(kMaxRecordedPacketBytes);
+      static const char digits[] = "0123456789abcdef";
+      std::string t = "r" + std::to_string(peer) + ":";
+      t.reserve(t.size() + 2 * e.data.size());
+      for (uint8_t b : e.data) t += digits[b >> 4], t += digits[b & 15];
+      p.Add(t);
+      break;
+    }
+  }
+  e.peer = e.kind == NetEvent::None ? e.peer : peer;
+  return e;
+}
+
+int RecordingNet::RoundTripMs(int peer) {
+  const int ms = std::max(0, inner->RoundTripMs(peer));
+  p.Token('R', ms);
+  return ms;
+}
 
 }  // namespace
 

@@ -18,7 +18,30 @@ constexpr int kMaxSpeed = 8;
 constexpr int64_t kMaxMotion = 1000000;
 constexpr int kStepAfterEnd = 16;  // ms per pass once the recording is over, so no wait for time hangs
 
+class ReplayPlatform;
+
+// The network of a replay: every answer the recorded run's network gave, in
+// the same order; nothing is sent anywhere and no port is opened.
+class ReplayNet final : public NetTransport {
+ public:
+  explicit ReplayNet(ReplayPlatform& platform) : p(platform) {}
+  bool Host(int, std::string& error) override { return Opened(error); }
+  int BoundPort() override;
+  bool Connect(const std::string&, int, std::string& error) override { return Opened(error); }
+  void Send(int, const std::vector<uint8_t>&) override {}
+  NetEvent Poll(int) override;
+  void Drop(int) override {}
+  int RoundTripMs(int) override;
+  void Close() override {}
+
+ private:
+  ReplayPlatform& p;  // outlived by this: only the calls above use it
+  bool Opened(std::string& error);
+};
+
 class ReplayPlatform : public ForwardingPlatform {
+  friend class ReplayNet;
+
  public:
   ReplayPlatform(std::unique_ptr<Platform> real, const Recording& recording, bool paced, bool* diverged,
                  int64_t frameLimit)
@@ -44,6 +67,8 @@ class ReplayPlatform : public ForwardingPlatform {
 
   bool PumpEvents() override {
     if (!answers.empty()) Mismatch("an answer to " + Describe(answers.front().kind) + " that the game never asked for");
+    if (nothingLeft > 0) Mismatch("looks at the network that the game never made");
+    nothingLeft = 0;
     if (!Present()) viewerClosed = true;
     LoadLine();
     bool open = !viewerClosed && !cur.close;
@@ -140,6 +165,10 @@ class ReplayPlatform : public ForwardingPlatform {
     return e && e->a;
   }
 
+  std::unique_ptr<NetTransport> WrapNetwork(std::unique_ptr<NetTransport>) override {
+    return std::make_unique<ReplayNet>(*this);
+  }
+
  private:
   const Recording& rec;
   const bool paced;
@@ -156,6 +185,7 @@ class ReplayPlatform : public ForwardingPlatform {
   ParsedPass cur;
   size_t clockIndex = 0;
   std::deque<PassEvent> answers;
+  int64_t nothingLeft = 0;  // polls of the network still to find nothing (an "n" token's count)
   int64_t clock = 0;
   uint8_t keys[256] = {};
   std::vector<KeyEvent> keyEvents;
@@ -177,6 +207,13 @@ class ReplayPlatform : public ForwardingPlatform {
       case 'J': return "the joysticks";
       case 'A': return "the sound system";
       case 'S': return "a sound file";
+      case 'N': return "opening the network";
+      case 'P': return "the port hosted on";
+      case 'R': return "a round trip";
+      case 'n':
+      case 'c':
+      case 'd':
+      case 'r': return "what the network brought";
       default: return std::string("\"") + kind + "\"";
     }
   }
@@ -190,9 +227,11 @@ class ReplayPlatform : public ForwardingPlatform {
                  rec.name.c_str(), static_cast<long long>(lineIndex), what.c_str());
   }
 
-  const PassEvent* Answer(char kind) {
+  // The next answer, which must be of `kind` (or, with `alike`, of any kind in it).
+  const PassEvent* Answer(char kind, const char* alike = nullptr) {
     static PassEvent taken;
-    while (!answers.empty() && answers.front().kind != kind) {
+    auto fits = [&](char k) { return alike ? std::strchr(alike, k) != nullptr : k == kind; };
+    while (!answers.empty() && !fits(answers.front().kind)) {
       Mismatch("it asked for " + Describe(kind) + ", the recording answers " + Describe(answers.front().kind));
       answers.pop_front();
     }
@@ -218,7 +257,7 @@ class ReplayPlatform : public ForwardingPlatform {
     ++runUsed;
     ++lineIndex;
     std::string bad;
-    ParsePassLine(rec.lines[run].first, cur, bad);  // checked when the file was read
+    ParsePassLine(rec.lines[run].first, cur, bad, rec.format);  // checked when the file was read
     clockIndex = 0;
     for (PassEvent& e : cur.events)
       if (!std::strchr("ksmbfjh", e.kind)) answers.push_back(e);
@@ -338,6 +377,43 @@ class ReplayPlatform : public ForwardingPlatform {
   ReplayOverlay overlay;
   int64_t shown = 0;
 };
+
+bool ReplayNet::Opened(std::string& error) {
+  const PassEvent* e = p.Answer('N');
+  if (e && e->a) return true;
+  error = e ? e->text : "the recording does not say";
+  return false;
+}
+
+int ReplayNet::BoundPort() {
+  const PassEvent* e = p.Answer('P');
+  return e ? static_cast<int>(e->a) : 0;
+}
+
+NetEvent ReplayNet::Poll(int) {
+  NetEvent out;
+  if (p.nothingLeft > 0) {
+    --p.nothingLeft;
+    return out;
+  }
+  const PassEvent* e = p.Answer('n', "ncdr");
+  if (!e) return out;
+  switch (e->kind) {
+    case 'n': p.nothingLeft = e->a - 1; break;
+    case 'c': out.kind = NetEvent::Connected, out.peer = static_cast<int>(e->a); break;
+    case 'd': out.kind = NetEvent::Disconnected, out.peer = static_cast<int>(e->a); break;
+    default:
+      out.kind = NetEvent::Received, out.peer = static_cast<int>(e->a);
+      out.data.assign(e->text.begin(), e->text.end());
+      break;
+  }
+  return out;
+}
+
+int ReplayNet::RoundTripMs(int) {
+  const PassEvent* e = p.Answer('R');
+  return e ? static_cast<int>(e->a) : 0;
+}
 
 }  // namespace
 

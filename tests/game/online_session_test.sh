@@ -1,8 +1,10 @@
 #!/bin/bash
 # Headless online sessions on loopback: a host and joiners, each in its own
-# program folder with its own star count, play a scripted game and must end
-# with the same picture; the host compares state hashes every 60 frames and
-# ends the session on a mismatch. A joiner with a changed data file is refused.
+# program folder with its own star count and display mode, play a scripted
+# game and must end with the same picture; the host compares state hashes
+# every 60 frames and ends the session on a mismatch. A joiner's pause key
+# pauses all. Each machine's recording, replayed alone, ends with the picture
+# its live run ended with. A joiner with a changed data file is refused.
 # Usage: online_session_test.sh GAME_EXE DATA_FOLDER
 set -u
 exe=$1
@@ -27,10 +29,12 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# folder NAME STYLE STARS: a copy of the data with its own zarvo.ini lines 2 and 8.
+# folder NAME STYLE STARS [WIDTH HEIGHT]: a copy of the data with its own
+# zarvo.ini lines 2 and 8 and its own display mode (1920 x 1080 unless given).
 folder() {
+  local w=${4:-1920} h=${5:-1080}
   cp -r "$data" "$work/$1"
-  printf ' 1920 \r\n 1080 \r\n 32 \r\n1920 * 1080 * 32\r\n' > "$work/$1/resolution.txt"
+  printf ' %s \r\n %s \r\n 32 \r\n%s * %s * 32\r\n' "$w" "$h" "$w" "$h" > "$work/$1/resolution.txt"
   sed -i "2s/.*/$2\r/; 8s/.*/ $3 \r/" "$work/$1/zarvo.ini"
 }
 
@@ -43,16 +47,21 @@ host_port() {
   done
 }
 
-# session NAME MACHINES HOST_STYLE FRAMES [LIVES]: each machine fires and
-# turns, the host's player leaves and comes back by its function key. LIVES
-# (the host's GameStyle's starting and most lives) keeps a deadly game going
-# for all its frames.
+# Joiners' display modes: each plays at the host's canvas size, scaled.
+modes=("1920 1080" "1280 1024" "1024 768" "1600 900")
+
+# session NAME MACHINES HOST_STYLE FRAMES [PAUSES] [LIVES]: each machine fires
+# and turns, the host's player leaves and comes back by its function key, and
+# the first joiner presses P at each of the PAUSES (game passes; all machines
+# pause and go on together). LIVES (the host's GameStyle's starting and most
+# lives) keeps a deadly game going for all its frames.
 session() {
-  local name=$1 n=$2 style=$3 frames=$4 lives=${5:-}
+  local name=$1 n=$2 style=$3 frames=$4 pauses=${5:-} lives=${6:-}
   local dir="$work/$name"
   mkdir -p "$dir"
   for m in $(seq 0 $((n - 1))); do
-    folder "$name/m$m" "$( [ "$m" = 0 ] && echo "$style" || echo Arena.cfg )" $((100 + 70 * m))
+    # shellcheck disable=SC2086
+    folder "$name/m$m" "$( [ "$m" = 0 ] && echo "$style" || echo Arena.cfg )" $((100 + 70 * m)) ${modes[$m]}
     [ -n "$lives" ] && sed -i "80s/.*/$lives\r/; 81s/.*/$lives\r/" "$work/$name/m$m/Configs/$style"
     cat > "$dir/in$m.txt" <<SCRIPT
 game $((10 + m)) hold UP $((100 + 20 * m))
@@ -64,6 +73,7 @@ SCRIPT
   done
   echo "game 300 press F1" >> "$dir/in0.txt"
   echo "game 700 press F1" >> "$dir/in0.txt"
+  for p in $pauses; do echo "game $p press P" >> "$dir/in1.txt"; done
   local start=$SECONDS
   pids=()
   timeout "$limit" "$exe" --headless --data "$dir/m0" --host 0 --wait-for "$n" --name M0 --frames "$frames" \
@@ -95,11 +105,27 @@ SCRIPT
     cmp -s "$dir/m0.png" "$dir/m$m.png" || fail "$name: machine $m ended with another picture"
   done
   echo "$name: $n machines, $frames frames, $((SECONDS - start)) s"
+  replays "$name" "$n"
 }
 
-session standard2 2 Timed3Min.cfg 10000
+# replays NAME MACHINES: each machine's recording, replayed alone and headless
+# (no network), ends with the picture that machine's live run ended with.
+replays() {
+  local name=$1 n=$2 dir="$work/$1" start=$SECONDS
+  for m in $(seq 0 $((n - 1))); do
+    timeout "$limit" "$exe" --headless --data "$dir/m$m" --replay "$dir/m$m/LastGame1.zrec" \
+      --screenshot "$dir/r$m.png" 2>"$dir/r$m.err" ||
+      fail "$name: the replay of machine $m ended with status $?: $(grep zarvo_V1 "$dir/r$m.err" | tail -5)"
+    cmp -s "$dir/m$m.png" "$dir/r$m.png" || fail "$name: the replay of machine $m ended with another picture"
+  done
+  echo "$name: $n recordings replayed alike, $((SECONDS - start)) s"
+}
+
+session standard2 2 Timed3Min.cfg 10000 "1000 1300"
+# Ends while paused: the same "PAUSED" picture on both machines shows both stood still.
+session paused2 2 Arena.cfg 1500 "600 900 1200"
 session race3 3 Rally.cfg 10000
-session gravity4 4 HeavyGravity.cfg 10000 99
+session gravity4 4 HeavyGravity.cfg 10000 "" 99
 
 # A joiner whose data differs is refused, and both sides say what differs.
 dir="$work/refused"

@@ -178,6 +178,31 @@ TEST(RecordingReader, ReadsWhatTheWriterWrites) {
   ASSERT_EQ(p.events.size(), 4u);
   EXPECT_EQ(p.events[3].kind, 'B');
   EXPECT_EQ(p.events[3].b, 1);  // keys released after the box
+  // Files of the first version, written before online runs were recorded, still read.
+  std::string v1 = SampleRecording();
+  v1.replace(v1.find("recording 2"), 11, "recording 1");
+  ASSERT_TRUE(ParseRecording(v1, "v1.zrec", rec, err)) << err;
+  EXPECT_EQ(rec.format, 1);
+  EXPECT_EQ(rec.passes, 7);
+  // An online run's header says how it opened the session.
+  RecordingWriter w;
+  w.header.online = true, w.header.onlineHost = false, w.header.onlineAddress = "[::1]:27960";
+  w.header.onlinePlayers = 2, w.header.onlineWaitFor = 0, w.header.onlineFrames = 10000;
+  w.header.onlineName = "Bob's box";
+  w.header.canvasWidth = 640, w.header.canvasHeight = 480;
+  w.line = "N1 n4 c0 r0:5a4e00ff";
+  FinishPass(w);
+  ASSERT_TRUE(ParseRecording(RecordingText(w), "online.zrec", rec, err)) << err;
+  EXPECT_TRUE(rec.header.online);
+  EXPECT_FALSE(rec.header.onlineHost);
+  EXPECT_EQ(rec.header.onlineAddress, "[::1]:27960");
+  EXPECT_EQ(rec.header.onlinePlayers, 2);
+  EXPECT_EQ(rec.header.onlineFrames, 10000);
+  EXPECT_EQ(rec.header.onlineName, "Bob's box");
+  ASSERT_TRUE(ParsePassLine(rec.lines[0].first, p, bad)) << bad;
+  ASSERT_EQ(p.events.size(), 4u);
+  EXPECT_EQ(p.events[1].a, 4);
+  EXPECT_EQ(p.events[3].text, std::string("\x5a\x4e\x00\xff", 4));
 }
 
 // Cut, damaged and hand-edited recordings: a message naming the file and the first bad place.
@@ -193,8 +218,8 @@ TEST(RecordingReader, BadInputNamesTheFileAndTheFirstBadEvent) {
     const char* message;
   } cases[] = {
       {"", "bad.zrec: line 1: not a zarvo recording"},
-      {replace("recording 1", "recording 7"), "bad.zrec: line 1: \"zarvo recording 7\" is not recording format 1"},
-      {replace("recording 1", "recording"), "bad.zrec: line 1: \"zarvo recording\" is not recording format 1"},
+      {replace("recording 2", "recording 7"), "bad.zrec: line 1: \"zarvo recording 7\" is not recording format 1 or 2"},
+      {replace("recording 2", "recording"), "bad.zrec: line 1: \"zarvo recording\" is not recording format 1 or 2"},
       {good.substr(0, good.find("canvas")), "bad.zrec: line 6: expected \"canvas\""},
       {replace(" 5 \r\n", " 5"), "bad.zrec: line 8: the file HighScores.txt is cut short"},
       {good.substr(0, good.find("end ")), "ends after pass 7 without its end line"},
@@ -210,6 +235,14 @@ TEST(RecordingReader, BadInputNamesTheFileAndTheFirstBadEvent) {
       {replace("end 7", "end 8"), "the end line says 8 passes, the file holds 7"},
       {good + "more\n", "text after the end line"},
       {replace("seed 0 clock", "seed -4 clock"), "line 4: bad seed line"},
+      // What the network brought: version 2 only, and within bounds.
+      {replace("recording 2", "recording 1").replace(good.find("k32 "), 4, "n3 "), "pass 6: bad event \"n3\""},
+      {replace("k32 ", "r0:5a4 "), "pass 6: bad event \"r0:5a4\""},    // half a byte
+      {replace("k32 ", "r0:5A40 "), "pass 6: bad event \"r0:5A40\""},  // upper case
+      {replace("k32 ", "c99 "), "pass 6: bad event \"c99\""},
+      {replace("k32 ", "n0 "), "pass 6: bad event \"n0\""},
+      {replace("file High", "online host 27960 9 0 0 M0\nfile High"), "line 8: bad online line"},
+      {replace("file High", "online visit 27960 1 0 0 M0\nfile High"), "line 8: bad online line"},
   };
   for (const Case& c : cases) {
     Recording rec;
@@ -346,4 +379,95 @@ TEST(RecordingPlatform, PassesTheMachinesSaveRequestOn) {
   inner.saveRequested = true;
   EXPECT_TRUE(recorder->TakeSaveRequest());
   EXPECT_FALSE(recorder->TakeSaveRequest());
+}
+
+namespace {
+
+// A network that answers from a list: what a session's polls would find.
+class ListedNet : public NetTransport {
+ public:
+  std::vector<NetEvent> events;
+  size_t next = 0;
+  bool Host(int, std::string&) override { return true; }
+  int BoundPort() override { return 4242; }
+  bool Connect(const std::string&, int, std::string& error) override { return error = "no route", false; }
+  void Send(int, const std::vector<uint8_t>&) override { ++sent; }
+  NetEvent Poll(int) override { return next < events.size() ? events[next++] : NetEvent{}; }
+  void Drop(int) override {}
+  int RoundTripMs(int) override { return 17; }
+  void Close() override {}
+  int sent = 0;
+};
+
+// Every network call a session makes over three passes, as text.
+std::vector<std::string> DriveNet(Platform& p, NetTransport& net) {
+  std::vector<std::string> log;
+  std::string error;
+  for (int pass = 0; pass < 3; ++pass) {
+    std::string s;
+    if (pass == 0) {
+      s += "host " + std::to_string(net.Host(0, error));
+      s += " port " + std::to_string(net.BoundPort());
+      error.clear();
+      const bool connected = net.Connect("far", 1, error);
+      s += " connect " + std::to_string(connected) + " " + error;
+    }
+    for (int i = 0; i < 6; ++i) {
+      const NetEvent e = net.Poll(1);
+      s += " " + std::to_string(e.kind) + "/" + std::to_string(e.kind == NetEvent::None ? -1 : e.peer) + "/" +
+           std::string(e.data.begin(), e.data.end());
+    }
+    s += " rtt " + std::to_string(net.RoundTripMs(0));
+    net.Send(0, {1, 2});
+    log.push_back(s);
+    p.PumpEvents();
+  }
+  return log;
+}
+
+}  // namespace
+
+TEST(RecordingPlatform, TheReplayServesWhatTheNetworkBroughtAndSendsNothing) {
+  auto real = std::make_unique<ListedNet>();
+  ListedNet& listed = *real;
+  const std::string packet("\x5a\x4e\x00\xff zz", 7);
+  real->events = {{}, {}, {}, {NetEvent::Connected, 1, {}}, {NetEvent::Received, 1, {packet.begin(), packet.end()}},
+                  {}, {}, {NetEvent::Disconnected, 2, {}}};
+  RecordingWriter writer;
+  auto recorder = CreateRecordingPlatform(std::make_unique<HeadlessPlatform>(), writer);
+  std::string error;
+  ASSERT_TRUE(recorder->Open(PlatformOptions{}, error));
+  auto recordedNet = recorder->WrapNetwork(std::move(real));
+  const std::vector<std::string> played = DriveNet(*recorder, *recordedNet);
+  EXPECT_EQ(listed.sent, 3);
+  const std::string text = RecordingText(writer);
+  // Polls that found nothing in a row are one token, within a pass only.
+  EXPECT_NE(text.find("N1 P4242 N0:no%20route n3 c1 r1:5a4e00ff207a7a n1 R17"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nn1 d2 n4 R17\nn6 R17\n"), std::string::npos) << text;
+
+  Recording rec;
+  ASSERT_TRUE(ParseRecording(text, "online.zrec", rec, error)) << error;
+  bool diverged = false;
+  auto replay = CreateReplayPlatform(std::make_unique<HeadlessPlatform>(), rec, false, &diverged);
+  ASSERT_TRUE(replay->Open(PlatformOptions{}, error));
+  auto replayNet = replay->WrapNetwork(nullptr);
+  testing::internal::CaptureStderr();
+  const std::vector<std::string> replayed = DriveNet(*replay, *replayNet);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(replayed, played);
+  EXPECT_FALSE(diverged) << said;
+
+  // A replay that looks at the network more often than the run did has left the recording.
+  auto again = CreateReplayPlatform(std::make_unique<HeadlessPlatform>(), rec, false, &diverged);
+  ASSERT_TRUE(again->Open(PlatformOptions{}, error));
+  auto net = again->WrapNetwork(nullptr);
+  testing::internal::CaptureStderr();
+  net->Host(0, error);
+  net->BoundPort();
+  net->Connect("far", 1, error);
+  for (int i = 0; i < 4; ++i) net->Poll(0);  // three found nothing, the fourth brought a peer
+  again->PumpEvents();  // with the packet and the rest of the pass never asked for
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(diverged);
+  EXPECT_NE(told.find("no longer follows the recording"), std::string::npos) << told;
 }
