@@ -209,6 +209,12 @@ async def first_visit(browser, url, folder):
     await page.wait_for(f"!Module.zarvoWeb.readFile('{SCORES}').startsWith('-1')", 30, "the saved high score")
     table = await page.eval(f"Module.zarvoWeb.readFile('{SCORES}')")
     await page.wait_for(f"(Module.zarvoWeb.syncs || 0) > {syncs}", 10, "the browser storage to be written")
+    # The score entered the table: player 1 types initials, and thrust takes
+    # each of the three letters (the entry would hold the keys below for 20 s).
+    for _ in range(3):
+        await page.press("Period", 0.2)
+        await asyncio.sleep(0.3)
+    await asyncio.sleep(0.5)
 
     # The page hidden (as when its tab is closed): the settings the shutdown
     # would save go to the browser storage.
