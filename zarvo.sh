@@ -121,7 +121,8 @@ case "$cmd" in
     build_checked "$ROOT/build-asan" ZARVO_SANITIZE
     sanitizer_env
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen
-    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+    # Tests labelled timing measure wall-clock waits, which the sanitizers stretch.
+    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$(nproc)" --timeout 600 -LE timing "$@"
     ;;
   fuzz)
     build_checked "$ROOT/build-fuzz" ZARVO_FUZZ
