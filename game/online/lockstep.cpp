@@ -57,6 +57,9 @@ NetPacket OwnInput(GameWindow& g) {
     uint8_t bits = 0;
     for (int k = 0; k < 6; ++k)
       if (KeyDown(g, o.localKeys[own][k])) bits |= bitOf[k];
+    JoystickState st;
+    if (o.localPads[own].on && g.platform->GetJoystickState(o.localPads[own].id, st))
+      bits |= PadInputBits(o.localPads[own], st);
     if (o.pendingToggles & (1 << own)) bits |= kInputToggle;
     p.playerBits[own] = bits;
   }
@@ -101,6 +104,28 @@ void ApplyPausedFrameInputs(GameWindow& g) {
   OnlineState& o = g.online;
   TakeLeavers(g);
   if (PauseAsked(o, InputsOfFrame(o))) g.shell.playerPaused = 0;
+}
+
+uint8_t PadInputBits(const LocalPad& pad, const JoystickState& st) {
+  // A mask of no buttons is no binding (it would read as always down).
+  const auto down = [&](int32_t mask) { return mask > 0 && (static_cast<int32_t>(st.buttons) & mask) == mask; };
+  const int64_t x = st.axis[0], y = st.axis[1];
+  uint8_t bits = 0;
+  // Sideways past the dead zone turns, in either stick mode: online the ship
+  // turns as a keyboard player's does instead of facing the stick.
+  if (x > int64_t{pad.centreX} + pad.deadZone)
+    bits |= kInputRight;
+  else if (x < int64_t{pad.centreX} - pad.deadZone)
+    bits |= kInputLeft;
+  if (pad.gamepadMode || pad.thrust > 0) {
+    if (down(pad.thrust)) bits |= kInputThrust;
+  } else if (y < int64_t{pad.centreY} - pad.deadZone) {
+    bits |= kInputThrust;  // a stick without thrust buttons thrusts when pushed forward
+  }
+  if (down(pad.fire1)) bits |= kInputFire1;
+  if (down(pad.fire2)) bits |= kInputFire2;
+  if (down(pad.warp)) bits |= kInputWarp;
+  return bits;
 }
 
 void NoteLocalToggle(GameWindow& g, int ownPlayer) {

@@ -56,6 +56,8 @@ void ApplyFrameInputs(GameWindow& g);     // every player's input of this frame
 void AfterOnlineFrame(GameWindow& g);     // state hash, --frames
 void NoteLocalToggle(GameWindow& g, int ownPlayer);  // a function key of this machine
 void NotePauseKey(GameWindow& g);                    // this machine's pause key: an input for all
+// A pad player's stick and buttons as the six control bits of the input.
+uint8_t PadInputBits(const LocalPad& pad, const JoystickState& st);
 // A frame played while the game stands: machines that leave take their players, and a pause key ends the pause.
 void ApplyPausedFrameInputs(GameWindow& g);
 uint64_t GameStateHash(const GameWindow& g);          // state_hash.cpp

@@ -46,6 +46,14 @@ struct NetFigures {
   uint8_t shortestDelay = 255, longestDelay = 0;
 };
 
+// One of this machine's own players on a pad: what turns its stick and
+// buttons into the input bits a keyboard player sends.
+struct LocalPad {
+  bool on = false;
+  int32_t id = 0, centreX = 0, centreY = 0, deadZone = 0;
+  int16_t gamepadMode = 0, thrust = 0, fire1 = 0, fire2 = 0, warp = 0;  // button masks
+};
+
 struct OnlineState {
   enum Role { Offline, Host, Joiner } role = Offline;
   std::unique_ptr<NetTransport> net;
@@ -71,6 +79,7 @@ struct OnlineState {
   uint8_t pendingToggles = 0;           // this machine's function keys since its last input (own numbers)
   bool pendingPause = false;            // this machine's pause key since its last input
   int16_t localKeys[kSessionPlayers][6] = {};  // left, right, thrust, fire 1, fire 2, warp of own player i
+  LocalPad localPads[kSessionPlayers];          // own player i on a pad instead
   // This machine's own settings, put back when a game of the session ends.
   IniSettings ownIni;
   std::string ownStyleName;

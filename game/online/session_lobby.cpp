@@ -165,8 +165,15 @@ void UseSessionPlayers(GameWindow& g) {
     const int own = s.localIndex[p];
     if (s.owner[p] == o.self && own >= 0) {
       const Player& mine = g.players.players[own];
+      // A pad player's fire and warp fields hold button masks, not keys.
+      LocalPad& pad = o.localPads[own];
+      pad = LocalPad{};
+      pad.on = mine.controlType == kControlJoystick;
+      pad.id = mine.joystickId, pad.centreX = mine.joyCentreX, pad.centreY = mine.joyCentreY;
+      pad.deadZone = mine.deadZone, pad.gamepadMode = mine.gamepadMode, pad.thrust = mine.thrustButtons;
+      pad.fire1 = mine.keyFire1, pad.fire2 = mine.keyFire2, pad.warp = mine.warpButtons;
       const int16_t keys[6] = {mine.keyLeft, mine.keyRight, mine.keyThrust, mine.keyFire1, mine.keyFire2, mine.keyWarp};
-      for (int k = 0; k < 6; ++k) o.localKeys[own][k] = keys[k];
+      for (int k = 0; k < 6; ++k) o.localKeys[own][k] = pad.on ? int16_t{0} : keys[k];
     }
   }
   for (int p = 0; p < kSessionPlayers; ++p) {

@@ -121,7 +121,7 @@ replays() {
   echo "$name: $n recordings replayed alike, $((SECONDS - start)) s"
 }
 
-session standard2 2 Timed3Min.cfg 10000 "1000 1300"
+session standard2 2 Timed3Min.cfg 10000 "1000 1300" 99
 # Ends while paused: the same "PAUSED" picture on both machines shows both stood still.
 session paused2 2 Arena.cfg 1500 "600 900 1200"
 session race3 3 Rally.cfg 10000

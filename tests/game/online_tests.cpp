@@ -242,3 +242,39 @@ TEST(NetFaultsText, ReadsEveryFieldAndRefusesTheRest) {
 }
 
 }  // namespace
+
+// A pad player's stick and buttons travel as the same bits a keyboard player
+// sends; its fire fields are button masks, never read as keys.
+TEST(OnlineSession, PadPlayersSendTheirStickAndButtonsAsInputBits) {
+  LocalPad pad;
+  pad.on = true;
+  pad.centreX = pad.centreY = 32768, pad.deadZone = 8000;
+  pad.gamepadMode = -1, pad.thrust = 1, pad.fire1 = 2, pad.fire2 = 4, pad.warp = 8 | 16;
+  LocalPad stick = pad;  // a stick without thrust buttons: pushed forward thrusts
+  stick.gamepadMode = 0, stick.thrust = 0;
+  struct Case {
+    const LocalPad* pad;
+    uint32_t x, y, buttons;
+    uint8_t bits;
+  } cases[] = {
+      {&pad, 32768, 32768, 0, 0},
+      {&pad, 32768 + 8001, 32768, 0, kInputRight},
+      {&pad, 32768 - 8001, 32768, 0, kInputLeft},
+      {&pad, 32768 + 8000, 32768, 0, 0},  // inside the dead zone
+      {&pad, 32768, 0, 0, 0},             // a gamepad thrusts by button only
+      {&pad, 32768, 32768, 1 | 2 | 4, kInputThrust | kInputFire1 | kInputFire2},
+      {&pad, 32768, 32768, 8, 0},  // half of a two-button warp
+      {&pad, 32768, 32768, 8 | 16, kInputWarp},
+      {&stick, 32768, 0, 0, kInputThrust},
+      {&stick, 32768, 65535, 0, 0},
+      {&stick, 65535, 0, 2, kInputRight | kInputThrust | kInputFire1},
+  };
+  for (const Case& c : cases) {
+    JoystickState st;
+    st.axis[0] = c.x, st.axis[1] = c.y, st.buttons = c.buttons;
+    EXPECT_EQ(PadInputBits(*c.pad, st), c.bits) << c.x << "," << c.y << " buttons " << c.buttons;
+  }
+  LocalPad unbound = pad;  // no fire mask at all must not read as held
+  unbound.fire1 = 0;
+  EXPECT_EQ(PadInputBits(unbound, JoystickState{}) & kInputFire1, 0);
+}
