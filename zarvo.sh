@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 BUILD="$ROOT/build"
-PACKAGES="libsdl2-dev libsdl2-mixer-dev qt6-base-dev xvfb xauth xdotool imagemagick cmake g++ libgtest-dev desktop-file-utils libenet-dev procps iproute2"
+PACKAGES="libsdl2-dev libsdl2-mixer-dev qt6-base-dev xvfb xauth xdotool imagemagick cmake g++ libgtest-dev desktop-file-utils libenet-dev procps iproute2 lld"
 
 # Sets a build folder up once: the packages checked and the folder configured.
 # The folder's .zarvo-setup keeps the package list and the configure options it
