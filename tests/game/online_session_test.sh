@@ -131,7 +131,8 @@ session gravity4 4 HeavyGravity.cfg 10000 "" 99
 
 # The host ends the game from its menu ("END THE GAME"): every machine ends it
 # at the same frame and saves its scores as "Game Over" does; then each player
-# types initials on its own machine (the host's B A A, the joiner's Y B A), the
+# types initials on its own machine with its own keys (Z and X turn the
+# letter, period and slash move on: the host's B A A, the joiner's Y B A), the
 # letters travel as inputs, and both machines' tables and names come out the
 # same. Everyone stays in: the host starts a second game from the session's
 # title, then ends the session, and the joiner leaves with that message.
@@ -139,6 +140,8 @@ dir="$work/names2"
 mkdir -p "$dir"
 folder names2/m0 Arena.cfg 100
 folder names2/m1 Arena.cfg 170 1280 1024
+# Empty tables, so that both players' scores enter them.
+for m in 0 1; do printf -- '-1\r\n%.0s' $(seq 10) > "$dir/m$m/HighScores.txt"; done
 cat > "$dir/in0.txt" <<SCRIPT
 game 10 hold UP 100
 game 40 hold LEFT 30
@@ -147,9 +150,9 @@ game 400 press ESCAPE
 game 430 hold DOWN 6
 game 450 hold DOWN 6
 game 470 hold RETURN 6
-game 560 hold RIGHT 2
+game 560 hold X 2
 game 580 press SLASH
-game 600 press SLASH
+game 600 press PERIOD
 game 620 press SLASH
 game 1400 press SPACE
 game 1700 press ESCAPE
@@ -158,12 +161,12 @@ SCRIPT
 cat > "$dir/in1.txt" <<SCRIPT
 game 11 hold UP 120
 game 61 hold SLASH 300
-game 650 hold LEFT 2
-game 670 hold LEFT 2
-game 690 press UP
-game 710 hold RIGHT 2
-game 730 press UP
-game 750 press UP
+game 650 hold Z 2
+game 670 hold Z 2
+game 690 press PERIOD
+game 710 hold X 2
+game 730 press PERIOD
+game 750 press SLASH
 SCRIPT
 start=$SECONDS
 timeout "$limit" "$exe" --headless --data "$dir/m0" --host 0 --wait-for 2 --name M0 \

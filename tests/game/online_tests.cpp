@@ -320,7 +320,7 @@ TEST(OnlineSession, PadPlayersSendTheirStickAndButtonsAsInputBits) {
   pad.centreX = pad.centreY = 32768, pad.deadZone = 8000;
   pad.gamepadMode = -1, pad.thrust = 1, pad.fire1 = 2, pad.fire2 = 4, pad.warp = 8 | 16;
   LocalPad stick = pad;  // a stick without thrust buttons, facing its way
-  stick.gamepadMode = 0, stick.thrust = 0;
+  stick.gamepadMode = 0, stick.thrust = 0, stick.usableDeflection = 24767;
   struct Case {
     const LocalPad* pad;
     uint32_t x, y, buttons;
