@@ -170,12 +170,12 @@ game 750 press SLASH
 SCRIPT
 start=$SECONDS
 timeout "$limit" "$exe" --headless --data "$dir/m0" --host 0 --wait-for 2 --name M0 \
-  --input "$dir/in0.txt" notest 2>"$dir/m0.err" &
+  --input "$dir/in0.txt" --screenshot "$dir/m0.png" notest 2>"$dir/m0.err" &
 pids=($!)
 port=$(host_port "$dir/m0.err")
 [ -n "$port" ] || fail "names2: the host did not say its port: $(cat "$dir/m0.err")"
 timeout "$limit" "$exe" --headless --data "$dir/m1" --join "127.0.0.1:$port" --name M1 \
-  --input "$dir/in1.txt" notest 2>"$dir/m1.err" &
+  --input "$dir/in1.txt" --screenshot "$dir/m1.png" notest 2>"$dir/m1.err" &
 pids+=($!)
 wait "${pids[0]}"; s0=$?
 wait "${pids[1]}"; s1=$?
@@ -200,6 +200,7 @@ done
 grep -q "^initials *= *BAA" "$dir/m0/Preferences.txt" || fail "names2: the host did not keep its initials"
 grep -q "^initials *= *YBA" "$dir/m1/Preferences.txt" || fail "names2: the joiner did not keep its initials"
 echo "names2: the host ended the game, both typed, the same table and names on both, a second game, $((SECONDS - start)) s"
+replays names2 2
 
 # A joiner whose data differs is refused, and both sides say what differs.
 dir="$work/refused"

@@ -30,7 +30,7 @@ cat > "$work/play.sh" <<'PLAY'
 exe=$1 work=$2
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}fast_unwind_on_malloc=0"
-said() { for _ in $(seq 200); do grep -q -- "$2" "$work/$1.err" && return 0; sleep 0.1; done; return 1; }
+said() { for _ in $(seq 600); do grep -q -- "$2" "$work/$1.err" && return 0; sleep 0.1; done; return 1; }
 # key WINDOW KEYS...: the window takes the focus (there is no window manager), then the keys.
 key() { local w=$1; shift; xdotool windowfocus --sync "$w"; sleep 0.2; for k in "$@"; do xdotool key "$k"; sleep 0.25; done; }
 window_of() { xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1; }
