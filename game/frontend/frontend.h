@@ -106,6 +106,27 @@ std::string LastInitials(const GameWindow& g);  // Preferences.txt's "initials",
 // Player p types three letters (starting from the last initials used here);
 // they are kept as the new last initials.
 std::string EnterInitials(GameWindow& g, int p);
+// The three controls of the entry at this pass: turn left or right, next.
+struct EntryControls {
+  bool left = false, right = false, next = false;
+};
+// From the player's own device and bindings (the mouse: its motion since the last pass).
+EntryControls ReadEntryControls(GameWindow& g, const Player& pl, int& mouseSum);
+// One player's typing: the letters, the one being typed, and a held turn's repeat.
+struct InitialsTyping {
+  std::string name = "AAA";
+  size_t at = 0;  // kNameLength: done
+  EntryControls was;
+  bool fresh = false;  // every control was seen let go since the entry opened
+  int64_t nextRepeat = 0;
+};
+struct InitialsStep {
+  int step = 0;          // the letter typed turned back (-1) or on (1)
+  bool movedOn = false;  // that letter is done
+};
+// One pass of typing at time now (ms): a turn steps the letter, again every
+// while it is held; thrust or fire moves on.
+InitialsStep StepInitials(InitialsTyping& t, const EntryControls& c, int64_t now);
 void ShowHighScores(GameWindow& g);
 void RemoveHighScores(GameWindow& g);
 

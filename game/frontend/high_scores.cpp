@@ -10,6 +10,7 @@
 #include "game/frontend/frontend.h"
 #include "game/graphics/graphics.h"
 #include "game/graphics/hud.h"
+#include "game/online/online.h"
 #include "game/shell/settings.h"
 
 constexpr HighScoreTable kDefaultScores = {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000};
@@ -150,13 +151,26 @@ void UpdateHighScoresWithNames(GameWindow& g) {
   // The scores are saved first, so that the program closing while the names
   // are typed still keeps them.
   SaveMergedTable(g, scores, playerNames);
-  // An online run's players sit at other machines: their names are not typed here.
-  if (g.options.hostPort >= 0 || !g.options.joinAddress.empty()) return;
   bool typed = false;
-  for (int p = 0; p < kMaxPlayers; ++p) {
-    if (std::find(sources.begin(), sources.end(), kHighScoreLines + p) == sources.end()) continue;
-    playerNames[p] = EnterInitials(g, p);
-    typed = true;
+  if (g.online.playing) {
+    // Online each player types on its own machine, and every machine gets all the names.
+    uint8_t entersHere = 0;
+    for (int p = 0; p < kSessionPlayers; ++p)
+      if (std::find(sources.begin(), sources.end(), kHighScoreLines + p) != sources.end())
+        entersHere = static_cast<uint8_t>(entersHere | 1 << p);
+    const std::array<std::string, kSessionPlayers> typedNames = TypeNamesOnline(g, entersHere);
+    for (int p = 0; p < kSessionPlayers; ++p) {
+      playerNames[p] = typedNames[p];
+      typed = typed || !typedNames[p].empty();
+    }
+  } else if (g.options.hostPort >= 0 || !g.options.joinAddress.empty()) {
+    return;  // the session has ended: the players sit at other machines
+  } else {
+    for (int p = 0; p < kMaxPlayers; ++p) {
+      if (std::find(sources.begin(), sources.end(), kHighScoreLines + p) == sources.end()) continue;
+      playerNames[p] = EnterInitials(g, p);
+      typed = true;
+    }
   }
   if (!typed) return;
   // Now the names beside the new scores: the merge again, from the table as it was.

@@ -15,15 +15,11 @@ constexpr int kKeyAltF4 = 115;
 constexpr int kFirstRepeatMs = 400, kRepeatMs = 150;
 constexpr int kMouseStep = 40;  // mouse counts that turn one letter
 
-// This pass's state of the three entry controls of player p.
-struct EntryControls {
-  bool left = false, right = false, next = false;
-};
-
 bool MaskHeld(uint32_t buttons, int32_t mask) { return mask != 0 && (static_cast<int32_t>(buttons) & mask) == mask; }
 
-EntryControls ReadEntryControls(GameWindow& g, int p, int& mouseSum) {
-  const Player& pl = g.players.players[p];
+}  // namespace
+
+EntryControls ReadEntryControls(GameWindow& g, const Player& pl, int& mouseSum) {
   EntryControls c;
   if (pl.controlType == kControlJoystick) {
     JoystickState st;
@@ -54,12 +50,34 @@ EntryControls ReadEntryControls(GameWindow& g, int p, int& mouseSum) {
   return c;
 }
 
-char Stepped(char letter, int step) {
+char SteppedLetter(char letter, int step) {
   const int i = (letter - 'A' + step + 26) % 26;
   return static_cast<char>('A' + i);
 }
 
-}  // namespace
+InitialsStep StepInitials(InitialsTyping& t, const EntryControls& c, int64_t now) {
+  InitialsStep r;
+  if (t.at >= kNameLength) return r;
+  if (!t.fresh) {
+    // A control already held when the entry opens (the fire button of the
+    // last shot) counts only once it has been let go.
+    t.fresh = !c.left && !c.right && !c.next;
+    t.was = c;
+    return r;
+  }
+  if (c.left && (!t.was.left || now >= t.nextRepeat)) r.step = -1;
+  if (c.right && (!t.was.right || now >= t.nextRepeat)) r.step = 1;
+  if (r.step) {
+    t.nextRepeat = now + ((c.left && t.was.left) || (c.right && t.was.right) ? kRepeatMs : kFirstRepeatMs);
+    t.name[t.at] = SteppedLetter(t.name[t.at], r.step);
+  }
+  if (c.next && !t.was.next) {
+    r.movedOn = true;
+    ++t.at;
+  }
+  t.was = c;
+  return r;
+}
 
 std::string LastInitials(const GameWindow& g) {
   std::string last = PreferenceText(g.settings.prefs, "initials", "");
@@ -86,15 +104,12 @@ std::string EnterInitials(GameWindow& g, int p) {
   KeyPresses keys;
   StartKeyPresses(g, keys);
   const int64_t start = g.platform->Milliseconds();
-  int64_t last = start, nextRepeat = 0;
-  EntryControls was;
-  // A control already held when the entry opens (the fire button of the
-  // last shot) counts only once it has been let go.
-  bool fresh = false;
+  int64_t last = start;
+  InitialsTyping typing;
+  typing.name = name;
   int mouseSum = 0;
-  size_t at = 0;
   int shownSeconds = kInitialsSeconds;
-  while (at < kNameLength && !s.abortGame) {
+  while (typing.at < kNameLength && !s.abortGame) {
     DoEvents(g);
     for (const KeyEvent& k : TakeKeyPresses(g, keys))
       if (k.key == kKeyAltF4 && (k.shift & kAltBit)) ShutDown(g);
@@ -105,34 +120,25 @@ std::string EnterInitials(GameWindow& g, int p) {
     if (left <= 0) break;  // time is up: the letters as they stand
     const int seconds = static_cast<int>((left + 999) / 1000);
     if (seconds != shownSeconds) SetTextObjectText(g, clock, std::to_string(shownSeconds = seconds));
-    const EntryControls c = ReadEntryControls(g, p, mouseSum);
-    if (!fresh) {
-      fresh = !c.left && !c.right && !c.next;
-      was = c;
-    } else {
-      int step = 0;
-      if (c.left && (!was.left || now >= nextRepeat)) step = -1;
-      if (c.right && (!was.right || now >= nextRepeat)) step = 1;
-      if (step) {
-        nextRepeat = now + ((c.left && was.left) || (c.right && was.right) ? kRepeatMs : kFirstRepeatMs);
-        name[at] = Stepped(name[at], step);
-        SetTextObjectText(g, letters[at], std::string(1, name[at]));
-        PlaySound(g, 4, g.area.playCentreX);
+    const size_t at = typing.at;
+    const InitialsStep step = StepInitials(typing, ReadEntryControls(g, g.players.players[p], mouseSum), now);
+    if (step.step) {
+      SetTextObjectText(g, letters[at], std::string(1, typing.name[at]));
+      PlaySound(g, 4, g.area.playCentreX);
+    }
+    if (step.movedOn) {
+      TextObject& done = g.gfx.textObjects[letters[at]];
+      done.colourMode = 0;
+      done.redrawTimer = 51;
+      PlaySound(g, 5, g.area.playCentreX);
+      if (typing.at < kNameLength) {
+        g.gfx.textObjects[letters[typing.at]].colourMode = 1;
+        g.gfx.textObjects[letters[typing.at]].redrawTimer = 51;
       }
-      if (c.next && !was.next) {
-        TextObject& done = g.gfx.textObjects[letters[at]];
-        done.colourMode = 0;
-        done.redrawTimer = 51;
-        PlaySound(g, 5, g.area.playCentreX);
-        if (++at < kNameLength) {
-          g.gfx.textObjects[letters[at]].colourMode = 1;
-          g.gfx.textObjects[letters[at]].redrawTimer = 51;
-        }
-      }
-      was = c;
     }
     UpdateTextObjects(g);
   }
+  name = typing.name;
   EndKeyPresses(g, keys);
   for (int16_t slot : {heading, hint, clock, letters[0], letters[1], letters[2]}) RemoveTextObject(g, slot);
   SetPreference(g.settings.prefs, "initials", name);

@@ -139,7 +139,7 @@ std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row) {
     case kRowHost: return "HOST GAME";
     case kRowJoin: return "JOIN GAME";
     default: {
-      if (g.shell.gameRunning) return "Game Over";
+      if (g.shell.gameRunning) return IsOnline(g) ? "END THE GAME" : "Game Over";
       const auto& list = g.shell.modeList;
       if (m.browsedMode < 0 || m.browsedMode >= static_cast<int>(list.size())) return g.shell.chosenMode.text;
       return list[m.browsedMode].text;
@@ -147,7 +147,12 @@ std::string MenuRowText(const GameWindow& g, const GameMenu& m, int row) {
   }
 }
 
-bool MenuRowOffered(const GameWindow& g, int row) { return !IsOnline(g) || row == kRowQuit || row == kRowVolume; }
+// Online: the volume and leaving; the host may also end the game, and the
+// session goes on to the next.
+bool MenuRowOffered(const GameWindow& g, int row) {
+  if (!IsOnline(g) || row == kRowQuit || row == kRowVolume) return true;
+  return row == kRowDisplay && g.online.role == OnlineState::Host && g.shell.gameRunning && g.online.playing;
+}
 
 std::string MenuHelpText(const GameWindow& g, int row) {
   if (IsOnline(g)) return RoundTripText(g);  // kept out of the game's picture, which every machine shares
@@ -253,7 +258,9 @@ void MenuEnter(GameWindow& g, GameMenu& m) {
       s.menuOpen = -1;  // the typed line cleared it; the menu is still closing
       break;
     default:
-      if (s.gameRunning) {
+      if (s.gameRunning && IsOnline(g)) {
+        NoteEndGame(g);  // every machine ends it at the same frame
+      } else if (s.gameRunning) {
         s.gameOverCountdown = 100;  // game ms until the running game ends
         PlayAtCentre(g, 8);
       } else {

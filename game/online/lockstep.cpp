@@ -1,6 +1,7 @@
 // The lockstep frame: this machine's input goes out a few frames ahead, and a
 // frame is played once every machine's input for it has come.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/online/online.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr int kLongestWaitMs = 10000;
+constexpr float kTwoPi = 6.2831855f;
 constexpr int64_t kNudgeEveryMicros = 100000;  // polls of 1 ms: no input for this long, though nobody left: the session ends
 
 bool KeyDown(const GameWindow& g, int code) {
@@ -40,10 +42,55 @@ NetPacket OwnInputAgain(const OnlineState& o, uint32_t f, const FrameInputs& in)
   p.machine = o.self;
   p.frame = f;
   p.system = in.system[o.self];
-  std::copy(in.bits[o.self], in.bits[o.self] + kSessionPlayers, p.playerBits);
+  std::copy(in.players[o.self], in.players[o.self] + kSessionPlayers, p.playerInputs);
   if (o.self == 0) p.stepMs = in.stepMs, p.delay = in.delay;
   return p;
 }
+
+bool MouseButtonDown(int buttons, int number) { return number >= 0 && number <= 3 && (buttons >> number & 1) != 0; }
+
+// A mouse player: its buttons (and the keys its set names) as bits, its motion
+// scaled as the game steers by it. Away from the window nothing moves or presses.
+PlayerInput MouseInput(GameWindow& g, int own) {
+  const OnlineState& o = g.online;
+  const int16_t* keys = o.localKeys[own];  // left, right, thrust, fire 1, fire 2, warp: mouse buttons 0..2
+  PlayerInput in;
+  in.extra = InputExtra::Mouse;
+  if (!g.platform->IsForeground()) return in;
+  int dx = 0, dy = 0, buttons = 0;
+  g.platform->ReadMouse(dx, dy, buttons);
+  if (MouseButtonDown(buttons, keys[3]) || (keys[3] > 0 && KeyDown(g, keys[3]))) in.bits |= kInputFire1;
+  if (MouseButtonDown(buttons, keys[4]) || (keys[4] > 0 && KeyDown(g, keys[4]))) in.bits |= kInputFire2;
+  if (MouseButtonDown(buttons, keys[2])) in.bits |= kInputThrust;
+  if ((keys[5] < 4 && MouseButtonDown(buttons, keys[5])) || (keys[5] > 0 && KeyDown(g, keys[5]))) in.bits |= kInputWarp;
+  in.x = static_cast<float>(dx) * o.mouseRadius;
+  in.y = static_cast<float>(dy) * o.mouseRadius;
+  // A packet carries up to a million each way: a wilder flick keeps its direction.
+  const float most = std::max(std::fabs(in.x), std::fabs(in.y));
+  if (most > 1e6f) in.x = in.x / most * 1e6f, in.y = in.y / most * 1e6f;
+  return in;
+}
+
+}  // namespace
+
+PlayerInput LocalPlayerInput(GameWindow& g, int own) {
+  OnlineState& o = g.online;
+  if (o.names.on) return o.names.own[own];  // the letters typed so far
+  if (o.localMouse[own]) return MouseInput(g, own);
+  PlayerInput in;
+  const uint8_t bitOf[6] = {kInputLeft, kInputRight, kInputThrust, kInputFire1, kInputFire2, kInputWarp};
+  for (int k = 0; k < 6; ++k)
+    if (KeyDown(g, o.localKeys[own][k])) in.bits |= bitOf[k];
+  JoystickState st;
+  if (o.localPads[own].on && g.platform->GetJoystickState(o.localPads[own].id, st)) {
+    const PlayerInput pad = PadInput(o.localPads[own], st);
+    in.bits |= pad.bits;
+    in.extra = pad.extra, in.x = pad.x, in.y = pad.y;
+  }
+  return in;
+}
+
+namespace {
 
 NetPacket OwnInput(GameWindow& g) {
   OnlineState& o = g.online;
@@ -52,18 +99,13 @@ NetPacket OwnInput(GameWindow& g) {
   p.machine = o.self;
   p.frame = o.frame + o.delay;
   ReadKeyboardState(g);
-  const uint8_t bitOf[6] = {kInputLeft, kInputRight, kInputThrust, kInputFire1, kInputFire2, kInputWarp};
   for (int own = 0; own < kSessionPlayers; ++own) {
-    uint8_t bits = 0;
-    for (int k = 0; k < 6; ++k)
-      if (KeyDown(g, o.localKeys[own][k])) bits |= bitOf[k];
-    JoystickState st;
-    if (o.localPads[own].on && g.platform->GetJoystickState(o.localPads[own].id, st))
-      bits |= PadInputBits(o.localPads[own], st);
-    if (o.pendingToggles & (1 << own)) bits |= kInputToggle;
-    p.playerBits[own] = bits;
+    p.playerInputs[own] = LocalPlayerInput(g, own);
+    if (o.pendingToggles & (1 << own)) p.playerInputs[own].bits |= kInputToggle;
   }
   if (o.pendingPause) p.system |= kSystemPause;
+  if (o.pendingEndGame && o.role == OnlineState::Host) p.system |= kSystemEndGame;
+  if (o.names.on) p.system |= kSystemNames | o.names.entersHere * kSystemEntersTable;
   if (o.role == OnlineState::Host) {
     // The host's frame length, measured, paces every machine's game.
     const int64_t now = g.platform->Milliseconds();
@@ -79,6 +121,20 @@ bool PauseAsked(const OnlineState& o, const FrameInputs& in) {
   for (size_t m = 0; m < o.machines.size(); ++m)
     if (Needed(o, static_cast<int>(m), o.frame) && in.have[m] && (in.system[m] & kSystemPause)) return true;
   return false;
+}
+
+// The host's menu ended the game at this frame.
+bool EndGameAsked(const OnlineState& o, const FrameInputs& in) {
+  return Needed(o, 0, o.frame) && in.have[0] && (in.system[0] & kSystemEndGame);
+}
+
+// As the menu's "Game Over" ends a game on one machine: the scores are saved
+// and the names typed once the countdown runs out.
+void EndTheGame(GameWindow& g) {
+  ShellState& s = g.shell;
+  if (!s.gameRunning || s.gameOverCountdown >= 0) return;
+  s.gameOverCountdown = 100;  // game ms until the game ends
+  PlaySound(g, 8, g.area.playCentreX);
 }
 
 const FrameInputs& InputsOfFrame(const OnlineState& o) {
@@ -100,32 +156,60 @@ void TakeLeavers(GameWindow& g) {
 
 void NotePauseKey(GameWindow& g) { g.online.pendingPause = true; }
 
+void NoteEndGame(GameWindow& g) {
+  if (g.online.role == OnlineState::Host && g.online.playing) g.online.pendingEndGame = true;
+}
+
+const FrameInputs& FrameInputsNow(const GameWindow& g) { return InputsOfFrame(g.online); }
+
+bool MachineInFrame(const OnlineState& o, int m) { return Needed(o, m, o.frame); }
+
 void ApplyPausedFrameInputs(GameWindow& g) {
   OnlineState& o = g.online;
   TakeLeavers(g);
-  if (PauseAsked(o, InputsOfFrame(o))) g.shell.playerPaused = 0;
+  const FrameInputs& in = InputsOfFrame(o);
+  if (PauseAsked(o, in)) g.shell.playerPaused = 0;
+  // Ending the game ends the pause too, on every machine alike.
+  if (EndGameAsked(o, in) && g.shell.gameOverCountdown < 0) {
+    g.shell.playerPaused = 0;
+    EndTheGame(g);
+  }
 }
 
-uint8_t PadInputBits(const LocalPad& pad, const JoystickState& st) {
+uint8_t PadInputBits(const LocalPad& pad, const JoystickState& st) { return PadInput(pad, st).bits; }
+
+PlayerInput PadInput(const LocalPad& pad, const JoystickState& st) {
   // A mask of no buttons is no binding (it would read as always down).
   const auto down = [&](int32_t mask) { return mask > 0 && (static_cast<int32_t>(st.buttons) & mask) == mask; };
-  const int64_t x = st.axis[0], y = st.axis[1];
-  uint8_t bits = 0;
-  // Sideways past the dead zone turns, in either stick mode: online the ship
-  // turns as a keyboard player's does instead of facing the stick.
-  if (x > int64_t{pad.centreX} + pad.deadZone)
-    bits |= kInputRight;
-  else if (x < int64_t{pad.centreX} - pad.deadZone)
-    bits |= kInputLeft;
-  if (pad.gamepadMode || pad.thrust > 0) {
-    if (down(pad.thrust)) bits |= kInputThrust;
-  } else if (y < int64_t{pad.centreY} - pad.deadZone) {
-    bits |= kInputThrust;  // a stick without thrust buttons thrusts when pushed forward
+  PlayerInput in;
+  if (down(pad.fire1)) in.bits |= kInputFire1;
+  if (down(pad.fire2)) in.bits |= kInputFire2;
+  if (down(pad.warp)) in.bits |= kInputWarp;
+  if (!pad.gamepadMode) {
+    // The ship faces the stick, also inside the dead zone; a stick without
+    // thrust buttons thrusts by how far it is pushed.
+    const float dx = static_cast<float>(st.axis[0]) - static_cast<float>(pad.centreX);
+    const float dy = static_cast<float>(st.axis[1]) - static_cast<float>(pad.centreY);
+    in.x = HeadingOf(dx, dy);
+    if (pad.thrust > 0) {
+      in.extra = InputExtra::Stick;
+      if (down(pad.thrust)) in.bits |= kInputThrust;
+    } else {
+      in.extra = InputExtra::StickThrust;
+      const float d = std::min(std::sqrt(dx * dx + dy * dy), pad.usableDeflection);
+      if (d > static_cast<float>(pad.deadZone)) in.bits |= kInputThrust;
+      in.y = std::clamp(d / pad.usableDeflection, 0.0f, 1.0f);
+    }
+    return in;
   }
-  if (down(pad.fire1)) bits |= kInputFire1;
-  if (down(pad.fire2)) bits |= kInputFire2;
-  if (down(pad.warp)) bits |= kInputWarp;
-  return bits;
+  // Sideways past the dead zone turns, one way at a time; thrust by button.
+  const int64_t x = st.axis[0];
+  if (x > int64_t{pad.centreX} + pad.deadZone)
+    in.bits |= kInputRight;
+  else if (x < int64_t{pad.centreX} - pad.deadZone)
+    in.bits |= kInputLeft;
+  if (down(pad.thrust)) in.bits |= kInputThrust;
+  return in;
 }
 
 void NoteLocalToggle(GameWindow& g, int ownPlayer) {
@@ -154,11 +238,12 @@ void ExchangeFrameInputs(GameWindow& g) {
   if (mine.frame > o.lastTarget) {
     o.pendingToggles = 0;
     o.pendingPause = false;
+    o.pendingEndGame = false;
     o.lastTarget = mine.frame;
     FrameInputs& slot = o.inputs[mine.frame];
     slot.have[o.self] = true;
     slot.system[o.self] = mine.system;
-    std::copy(mine.playerBits, mine.playerBits + kSessionPlayers, slot.bits[o.self]);
+    std::copy(mine.playerInputs, mine.playerInputs + kSessionPlayers, slot.players[o.self]);
     if (o.self == 0) slot.stepMs = mine.stepMs, slot.delay = mine.delay;
     SendToAll(g, mine);
   }
@@ -211,17 +296,28 @@ void ApplyFrameInputs(GameWindow& g) {
   TakeLeavers(g);
   // The pause starts after this frame, on every machine alike.
   if (PauseAsked(o, in)) g.shell.playerPaused = -1;
+  if (EndGameAsked(o, in)) EndTheGame(g);
   for (int p = 0; p < kSessionPlayers; ++p) {
     const int m = s.owner[p];
     if (m < 0) continue;
     Player& pl = g.players.players[p];
     if (!Needed(o, m, o.frame)) continue;
-    const uint8_t bits = in.bits[m][s.localIndex[p]];
+    const PlayerInput& input = in.players[m][s.localIndex[p]];
+    const uint8_t bits = input.bits;
     if (bits & kInputToggle) TogglePlayer(g, p);
     if (!pl.joined) continue;
+    pl.headingFromInput = 0;
     if (!pl.alive) {
       pl.thrusting = 0;
       continue;
+    }
+    const bool mouse = input.extra == InputExtra::Mouse;
+    const bool stick = input.extra == InputExtra::Stick || input.extra == InputExtra::StickThrust;
+    if (stick) {
+      // The ship faces the stick before it fires, as a stick played here does.
+      pl.prevHeading = pl.heading;
+      pl.heading = input.x;
+      pl.headingFromInput = -1;
     }
     if (bits & kInputFire1) RequestFire(g, p, 0);
     if (bits & kInputFire2) RequestFire(g, p, 1);
@@ -229,6 +325,19 @@ void ApplyFrameInputs(GameWindow& g) {
     pl.turningRight = (bits & kInputRight) ? -1 : 0;
     pl.turningLeft = (bits & kInputLeft) ? -1 : 0;
     pl.thrusting = (bits & kInputThrust) ? -1 : 0;
+    if (input.extra == InputExtra::StickThrust && pl.thrusting) {
+      // The push sets the thrust, against the thrust this player had at its first push.
+      float& full = o.stickFullThrust[p];
+      if (full == 0) full = pl.thrust;
+      pl.thrust = input.y * full * ThrustItemFactor(g, p);
+    }
+    if (mouse) {
+      // Steer towards the aim dot moved by the mouse: no motion keeps the heading.
+      pl.prevHeading = pl.heading;
+      const float h = HeadingOf((pl.aimX - pl.x) + input.x, (pl.aimY - pl.y) + input.y);
+      pl.heading = h < 0 ? h + kTwoPi : h;
+      pl.headingFromInput = -1;
+    }
   }
 }
 

@@ -70,7 +70,76 @@ bool MachineInRange(uint8_t m, In& in, const char* field) {
   return m < kMostMachines || in.Fail(field, "no such machine");
 }
 
+void PutPlayerInput(Out& o, const PlayerInput& in) {
+  const bool more = in.extra != InputExtra::None;
+  o.U8(static_cast<uint8_t>((in.bits & ~kInputMore) | (more ? kInputMore : 0)));
+  if (!more) return;
+  o.U8(static_cast<uint8_t>(in.extra));
+  switch (in.extra) {
+    case InputExtra::Mouse:
+    case InputExtra::StickThrust: o.F32(in.x), o.F32(in.y); break;
+    case InputExtra::Stick: o.F32(in.x); break;
+    case InputExtra::Initials:
+      for (char c : in.letters) o.U8(static_cast<uint8_t>(c));
+      o.U8(in.lettersDone);
+      break;
+    case InputExtra::None: break;
+  }
+}
+
+// A stick's heading runs from a quarter turn left of up to three quarters right
+// of it (radians); a little room either way for rounding.
+constexpr float kLowestHeading = -1.6f, kHighestHeading = 4.8f;
+
+bool TakePlayerInput(In& in, PlayerInput& out) {
+  out = PlayerInput{};
+  if (!in.U8(out.bits, "player input")) return false;
+  if (!(out.bits & kInputMore)) return true;
+  out.bits = static_cast<uint8_t>(out.bits & ~kInputMore);
+  uint8_t extra = 0;
+  if (!in.U8(extra, "player input kind")) return false;
+  if (extra == 0 || extra > static_cast<uint8_t>(InputExtra::Last)) return in.Fail("player input kind", "unknown");
+  out.extra = static_cast<InputExtra>(extra);
+  switch (out.extra) {
+    case InputExtra::Mouse: return in.F32(out.x, "mouse motion") && in.F32(out.y, "mouse motion");
+    case InputExtra::Stick:
+    case InputExtra::StickThrust:
+      if (!in.F32(out.x, "stick heading")) return false;
+      if (out.x < kLowestHeading || out.x > kHighestHeading) return in.Fail("stick heading", "not a heading");
+      if (out.extra == InputExtra::Stick) return true;
+      if (!in.F32(out.y, "stick push")) return false;
+      if (out.y < 0 || out.y > 1) return in.Fail("stick push", "not 0 to 1");
+      return true;
+    case InputExtra::Initials:
+      for (char& c : out.letters) {
+        uint8_t letter = 0;
+        if (!in.U8(letter, "initials")) return false;
+        if (letter < 'A' || letter > 'Z') return in.Fail("initials", "not a letter A to Z");
+        c = static_cast<char>(letter);
+      }
+      if (!in.U8(out.lettersDone, "initials done")) return false;
+      if (out.lettersDone > kInitialsLetters) return in.Fail("initials done", "more than three");
+      return true;
+    case InputExtra::None: break;
+  }
+  return true;
+}
+
 }  // namespace
+
+void AppendPlayerInput(std::vector<uint8_t>& bytes, const PlayerInput& in) {
+  Out o;
+  o.b.swap(bytes);
+  PutPlayerInput(o, in);
+  o.b.swap(bytes);
+}
+
+bool ReadPlayerInput(const uint8_t*& data, size_t& left, PlayerInput& in, std::string& error) {
+  In reader{data, left, error};
+  const bool ok = TakePlayerInput(reader, in);
+  data = reader.p, left = reader.left;
+  return ok;
+}
 
 std::vector<uint8_t> EncodePacket(const NetPacket& p) {
   Out o;
@@ -102,7 +171,7 @@ std::vector<uint8_t> EncodePacket(const NetPacket& p) {
     }
     case PacketKind::Input:
       o.U8(p.machine), o.U32(p.frame), o.U16(p.stepMs), o.U8(p.system), o.U8(p.delay);
-      for (uint8_t bits : p.playerBits) o.U8(bits);
+      for (const PlayerInput& player : p.playerInputs) PutPlayerInput(o, player);
       break;
     case PacketKind::StateHash: o.U8(p.machine), o.U32(p.frame), o.U64(p.hash); break;
     case PacketKind::Leave: o.U8(p.machine), o.U32(p.frame); break;
@@ -201,7 +270,7 @@ bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string&
       ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine") &&
            in.Uint(out.frame, "frame") && in.Uint(out.stepMs, "step") && in.U8(out.system, "system input") &&
            in.U8(out.delay, "input delay");
-      for (int i = 0; ok && i < kSessionPlayers; ++i) ok = in.U8(out.playerBits[i], "player input");
+      for (int i = 0; ok && i < kSessionPlayers; ++i) ok = TakePlayerInput(in, out.playerInputs[i]);
       if (ok && out.stepMs > 1000) ok = in.Fail("step", "longer than a second");
       if (ok && out.delay > 60) ok = in.Fail("input delay", "more than 60 frames");
       break;

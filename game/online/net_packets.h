@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-constexpr uint8_t kNetProtocolVersion = 2;
+constexpr uint8_t kNetProtocolVersion = 3;
 constexpr size_t kMostPacketBytes = 1 << 20;
 constexpr size_t kMostNameBytes = 64;           // a machine name
 constexpr size_t kMostTextBytes = 256 * 1024;   // a GameStyle file, a reason
@@ -33,12 +33,42 @@ enum class PacketKind : uint8_t {
 enum : uint8_t {
   kInputLeft = 1, kInputRight = 2, kInputThrust = 4, kInputFire1 = 8, kInputFire2 = 16, kInputWarp = 32,
   kInputToggle = 64,  // the player's function key: join or leave
+  kInputMore = 128,   // in the byte form only: more of the player's input follows
 };
 // Bits of a machine's system input for one frame.
 enum : uint8_t {
   kSystemPause = 1,  // the machine's pause key: every machine pauses, or goes on, at this frame
   kSystemEndGame = 2,  // the host ends the game
+  kSystemNames = 4,    // made while the names for the high-score table are typed
+  kSystemEntersTable = 16,  // << player: that player's score enters this machine's table (names only)
 };
+
+// What a player's input holds beside its kInput bits.
+enum class InputExtra : uint8_t {
+  None,
+  Mouse,        // x, y: the mouse's motion times the mouse radius
+  Stick,        // x: the heading the stick points to; thrust by button
+  StickThrust,  // x: the heading; y: the stick's push, 0 to 1, that sets the thrust
+  Initials,     // the three letters the player is typing, and how many are done
+  Last = Initials,
+};
+
+constexpr size_t kInitialsLetters = 3;
+
+// One player's input for one frame, the same on every machine.
+struct PlayerInput {
+  uint8_t bits = 0;  // kInput bits
+  InputExtra extra = InputExtra::None;
+  float x = 0, y = 0;
+  char letters[kInitialsLetters] = {'A', 'A', 'A'};
+  uint8_t lettersDone = 0;  // 0 to 3
+};
+
+// A player's input in its byte form: one byte for a player on keys, more for
+// a mouse, a stick that points the ship, or letters being typed.
+void AppendPlayerInput(std::vector<uint8_t>& bytes, const PlayerInput& in);
+// False with the field named in error (when still empty) when the bytes are not a sane player input.
+bool ReadPlayerInput(const uint8_t*& data, size_t& left, PlayerInput& in, std::string& error);
 
 struct LobbyMachine {
   std::string name;
@@ -81,7 +111,7 @@ struct NetPacket {
   uint16_t stepMs = 0;   // Input from the host: the game ms of this frame
   uint8_t delay = 0;     // Input from the host: the input delay from the next frame on (others: 0)
   uint8_t system = 0;    // kSystem bits
-  uint8_t playerBits[kSessionPlayers] = {};  // kInput bits of each player
+  PlayerInput playerInputs[kSessionPlayers];  // Input: each player's input
   uint64_t hash = 0;     // StateHash
 };
 

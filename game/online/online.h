@@ -3,6 +3,7 @@
 // each sends its players' input a few frames ahead, and a frame is played once
 // every machine's input for it is there.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,7 @@ void SendToAll(GameWindow& g, const NetPacket& p);  // host: to every joiner; jo
 void PollOnlineLobby(GameWindow& g);   // on the title: joins, the lobby, a start
 void BeginOnlineGame(GameWindow& g);   // the host's settings in force; the host sends them first
 void UseSessionPlayers(GameWindow& g);  // after the control set is read at a game start
+LocalPad LocalPadOf(const Player& mine);  // what this machine's own player on a pad sends from (off for others)
 // This machine's own settings back; with reload, its own rules and shapes as well.
 void EndOnlineGame(GameWindow& g, bool reload = true);
 std::string LobbyText(const GameWindow& g);  // who is in, for the title screen
@@ -56,11 +58,25 @@ void ApplyFrameInputs(GameWindow& g);     // every player's input of this frame
 void AfterOnlineFrame(GameWindow& g);     // state hash, --frames
 void NoteLocalToggle(GameWindow& g, int ownPlayer);  // a function key of this machine
 void NotePauseKey(GameWindow& g);                    // this machine's pause key: an input for all
-// A pad player's stick and buttons as the six control bits of the input.
-uint8_t PadInputBits(const LocalPad& pad, const JoystickState& st);
+// A pad player's stick and buttons as its input: the six control bits, and a
+// stick that the ship faces (not a gamepad's) its heading and push.
+PlayerInput PadInput(const LocalPad& pad, const JoystickState& st);
+uint8_t PadInputBits(const LocalPad& pad, const JoystickState& st);  // the bits of it
+// This machine's own player own, read from its device (or, while names are typed, its letters).
+PlayerInput LocalPlayerInput(GameWindow& g, int own);
+void NoteEndGame(GameWindow& g);  // host: the menu ends the game (not the session), an input for all
+const FrameInputs& FrameInputsNow(const GameWindow& g);  // every machine's input for the frame being played
+bool MachineInFrame(const OnlineState& o, int m);        // is machine m still in at that frame?
 // A frame played while the game stands: machines that leave take their players, and a pause key ends the pause.
 void ApplyPausedFrameInputs(GameWindow& g);
 uint64_t GameStateHash(const GameWindow& g);          // state_hash.cpp
+
+// names_entry.cpp
+// After a game of the session: the players whose score enters any machine's
+// table type their initials, each on its own machine, as frames of the
+// session; entersHere holds the players whose score enters this machine's.
+// The names of the players who typed, "" for the others.
+std::array<std::string, kSessionPlayers> TypeNamesOnline(GameWindow& g, uint8_t entersHere);
 
 // input_delay.cpp
 // Frames ahead an input must go to come before it is needed, at this round trip and frame length.

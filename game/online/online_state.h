@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/online/net_packets.h"
+#include "game/players/player.h"
 #include "game/shell/random.h"
 #include "game/shell/settings_state.h"
 #include "platform/net/lan_discovery.h"
@@ -31,7 +32,7 @@ struct OnlineMachine {
 struct FrameInputs {
   bool have[kMostMachines] = {};
   uint8_t system[kMostMachines] = {};
-  uint8_t bits[kMostMachines][kSessionPlayers] = {};
+  PlayerInput players[kMostMachines][kSessionPlayers];
   uint16_t stepMs = 0;  // the host's
   uint8_t delay = 0;    // the host's: the input delay from the next frame on
 };
@@ -52,6 +53,17 @@ struct LocalPad {
   bool on = false;
   int32_t id = 0, centreX = 0, centreY = 0, deadZone = 0;
   int16_t gamepadMode = 0, thrust = 0, fire1 = 0, fire2 = 0, warp = 0;  // button masks
+  float usableDeflection = 1;  // how far the stick goes past its dead zone: full thrust
+};
+
+// The names typed for the high-score table after a game of the session: each
+// player types on its own machine, and the letters travel as that player's input.
+struct OnlineNames {
+  bool on = false;          // this machine's input is made for the names
+  uint8_t entersHere = 0;   // players whose score enters this machine's table
+  bool decided = false;     // every machine has said whose scores enter its table
+  uint8_t typers = 0;       // then: the players who type
+  PlayerInput own[kSessionPlayers];  // this machine's own players' letters so far, by own number
 };
 
 struct OnlineState {
@@ -67,6 +79,7 @@ struct OnlineState {
   uint32_t frame = 0;                   // the game frame being played
   uint32_t startFrame = 0;              // the first frame of this game
   uint32_t lastFrame = 0;               // host: the last frame played, so a new game starts past it
+  int gamesPlayed = 0;                  // games of the session started
   std::map<uint32_t, FrameInputs> inputs;
   std::map<uint32_t, uint64_t> hashes[kMostMachines];  // host: state hashes by frame
   uint16_t stepMs = 16;                 // the game ms of the frame being played
@@ -78,8 +91,14 @@ struct OnlineState {
   int64_t lastClock = -1;               // host: the clock at the last frame, for its step
   uint8_t pendingToggles = 0;           // this machine's function keys since its last input (own numbers)
   bool pendingPause = false;            // this machine's pause key since its last input
+  bool pendingEndGame = false;          // host: the menu ended the game; an input for all
   int16_t localKeys[kSessionPlayers][6] = {};  // left, right, thrust, fire 1, fire 2, warp of own player i
   LocalPad localPads[kSessionPlayers];          // own player i on a pad instead
+  bool localMouse[kSessionPlayers] = {};       // own player i on the mouse (its buttons in localKeys)
+  float mouseRadius = 250;                      // this machine's mouse steering factor
+  Player ownBindings[kSessionPlayers];          // own player i's devices and bindings, for typing its name
+  float stickFullThrust[kSessionPlayers] = {};  // a stick player's thrust at a full push, from its first push; 0 before
+  OnlineNames names;
   // This machine's own settings, put back when a game of the session ends.
   IniSettings ownIni;
   std::string ownStyleName;

@@ -70,6 +70,22 @@ SessionSettings HostSettings(GameWindow& g) {
 
 }  // namespace
 
+LocalPad LocalPadOf(const Player& mine) {
+  LocalPad pad;
+  pad.on = mine.controlType == kControlJoystick;
+  if (!pad.on) return pad;
+  pad.id = mine.joystickId, pad.centreX = mine.joyCentreX, pad.centreY = mine.joyCentreY;
+  pad.deadZone = mine.deadZone, pad.gamepadMode = mine.gamepadMode, pad.thrust = mine.thrustButtons;
+  pad.fire1 = mine.keyFire1, pad.fire2 = mine.keyFire2, pad.warp = mine.warpButtons;
+  // As far as the stick goes each way, less its dead zone: a push that far is full thrust.
+  const JoystickCaps& c = mine.joyCaps;
+  const float cx = static_cast<float>(pad.centreX), cy = static_cast<float>(pad.centreY);
+  pad.usableDeflection = SmallestOfFour(c.axisMax[0] - cx, cx - c.axisMin[0], c.axisMax[1] - cy, cy - c.axisMin[1]) -
+                         static_cast<float>(pad.deadZone);
+  if (pad.usableDeflection == 0) pad.usableDeflection = 1;
+  return pad;
+}
+
 std::string LobbyText(const GameWindow& g) {
   const OnlineState& o = g.online;
   std::string text;
@@ -123,7 +139,10 @@ void BeginOnlineGame(GameWindow& g) {
   o.startReceived = false;
   o.playing = true;
   o.frame = o.startFrame;
+  std::fprintf(stderr, "zarvo_V1: game %d of the session starts\n", ++o.gamesPlayed);
   o.pendingToggles = 0;
+  o.pendingPause = o.pendingEndGame = false;
+  o.names = OnlineNames{};
   o.lastClock = -1;
   o.stepMs = 16;
   for (OnlineMachine& m : o.machines) m.leaveFrame = m.present ? kNoFrame : o.startFrame, m.sentInput = false;
@@ -160,27 +179,31 @@ void UseSessionPlayers(GameWindow& g) {
   OnlineState& o = g.online;
   const SessionSettings& s = o.settings;
   int16_t mask = 0;
+  for (int own = 0; own < kSessionPlayers; ++own) {
+    o.localPads[own] = LocalPad{};
+    o.localMouse[own] = false;
+    for (int16_t& key : o.localKeys[own]) key = 0;
+  }
   for (int p = 0; p < kSessionPlayers; ++p) {
     if (s.owner[p] >= 0) mask = static_cast<int16_t>(mask | 1 << p);
     const int own = s.localIndex[p];
     if (s.owner[p] == o.self && own >= 0) {
       const Player& mine = g.players.players[own];
       // A pad player's fire and warp fields hold button masks, not keys.
-      LocalPad& pad = o.localPads[own];
-      pad = LocalPad{};
-      pad.on = mine.controlType == kControlJoystick;
-      pad.id = mine.joystickId, pad.centreX = mine.joyCentreX, pad.centreY = mine.joyCentreY;
-      pad.deadZone = mine.deadZone, pad.gamepadMode = mine.gamepadMode, pad.thrust = mine.thrustButtons;
-      pad.fire1 = mine.keyFire1, pad.fire2 = mine.keyFire2, pad.warp = mine.warpButtons;
+      const LocalPad& pad = o.localPads[own] = LocalPadOf(mine);
+      o.localMouse[own] = mine.controlType == kControlMouse;
+      o.ownBindings[own] = mine;
       const int16_t keys[6] = {mine.keyLeft, mine.keyRight, mine.keyThrust, mine.keyFire1, mine.keyFire2, mine.keyWarp};
       for (int k = 0; k < 6; ++k) o.localKeys[own][k] = pad.on ? int16_t{0} : keys[k];
     }
   }
+  o.mouseRadius = g.players.mouseRadius;
   for (int p = 0; p < kSessionPlayers; ++p) {
     Player& pl = g.players.players[p];
     pl.colour = s.colour[p];
     pl.team = s.team[p];
     pl.controlType = kControlKeyboard;
+    o.stickFullThrust[p] = 0;
   }
   g.players.playersMask = mask;
   // What the title screen left running differs by how long each machine showed it.
@@ -199,6 +222,8 @@ void EndOnlineGame(GameWindow& g, bool reload) {
   if (!o.playing) return;
   o.playing = false;
   o.lastFrame = o.frame;
+  o.names = OnlineNames{};
+  for (Player& pl : g.players.players) pl.headingFromInput = 0;
   g.settings.ini = o.ownIni;
   g.rng.fixedSeed = g.options.seeded;
   g.rng.looksApart = false;

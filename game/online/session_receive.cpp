@@ -70,7 +70,7 @@ void StoreInput(GameWindow& g, const NetPacket& p) {
   FrameInputs& f = o.inputs[p.frame];
   f.have[p.machine] = true;
   f.system[p.machine] = p.system;
-  for (int i = 0; i < kSessionPlayers; ++i) f.bits[p.machine][i] = p.playerBits[i];
+  for (int i = 0; i < kSessionPlayers; ++i) f.players[p.machine][i] = p.playerInputs[i];
   if (p.machine == 0) f.stepMs = p.stepMs, f.delay = p.delay;
 }
 

@@ -69,6 +69,9 @@ struct Player {
   int16_t warpButtons = 0;
   int16_t keyWarp = 0, keyFire1 = 0, keyFire2 = 0;
   int16_t thrusting = 0, turningLeft = 0, turningRight = 0;  // this frame's input
+  // Online: this frame's input set the heading (a mouse, or a stick the ship
+  // faces), which then keeps the heading it had before for the turn's effects.
+  int16_t headingFromInput = 0;
   // Race progress.
   int16_t lapsDone = 0;
   int16_t nextCheckpoint = 0;

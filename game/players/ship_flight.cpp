@@ -71,7 +71,8 @@ void UpdateShips(GameWindow& g) {
     if (s.warpTimer < -500) s.warpTimer = -500;
     s.prevX = s.x;
     s.prevY = s.y;
-    if (s.controlType == kControlKeyboard || (s.controlType == kControlJoystick && s.gamepadMode))
+    if ((s.controlType == kControlKeyboard && !s.headingFromInput) ||
+        (s.controlType == kControlJoystick && s.gamepadMode))
       s.prevHeading = s.heading;
     if (s.thrusting) {
       s.vx += s.thrust * std::sin(s.heading) * fs;

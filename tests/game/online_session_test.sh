@@ -4,7 +4,9 @@
 # game and must end with the same picture; the host compares state hashes
 # every 60 frames and ends the session on a mismatch. A joiner's pause key
 # pauses all. Each machine's recording, replayed alone, ends with the picture
-# its live run ended with. A joiner with a changed data file is refused.
+# its live run ended with. The host ends a game from its menu and the players
+# type their initials on their own machines: both tables come out the same.
+# A joiner with a changed data file is refused.
 # Usage: online_session_test.sh GAME_EXE DATA_FOLDER
 set -u
 exe=$1
@@ -126,6 +128,79 @@ session standard2 2 Timed3Min.cfg 10000 "1000 1300" 99
 session paused2 2 Arena.cfg 1500 "600 900 1200"
 session race3 3 Rally.cfg 10000
 session gravity4 4 HeavyGravity.cfg 10000 "" 99
+
+# The host ends the game from its menu ("END THE GAME"): every machine ends it
+# at the same frame and saves its scores as "Game Over" does; then each player
+# types initials on its own machine with its own keys (Z and X turn the
+# letter, period and slash move on: the host's B A A, the joiner's Y B A), the
+# letters travel as inputs, and both machines' tables and names come out the
+# same. Everyone stays in: the host starts a second game from the session's
+# title, then ends the session, and the joiner leaves with that message.
+dir="$work/names2"
+mkdir -p "$dir"
+folder names2/m0 Arena.cfg 100
+folder names2/m1 Arena.cfg 170 1280 1024
+# Empty tables, so that both players' scores enter them.
+for m in 0 1; do printf -- '-1\r\n%.0s' $(seq 10) > "$dir/m$m/HighScores.txt"; done
+cat > "$dir/in0.txt" <<SCRIPT
+game 10 hold UP 100
+game 40 hold LEFT 30
+game 60 hold SLASH 300
+game 400 press ESCAPE
+game 430 hold DOWN 6
+game 450 hold DOWN 6
+game 470 hold RETURN 6
+game 560 hold X 2
+game 580 press SLASH
+game 600 press PERIOD
+game 620 press SLASH
+game 1400 press SPACE
+game 1700 press ESCAPE
+game 1730 hold RETURN 6
+SCRIPT
+cat > "$dir/in1.txt" <<SCRIPT
+game 11 hold UP 120
+game 61 hold SLASH 300
+game 650 hold Z 2
+game 670 hold Z 2
+game 690 press PERIOD
+game 710 hold X 2
+game 730 press PERIOD
+game 750 press SLASH
+SCRIPT
+start=$SECONDS
+timeout "$limit" "$exe" --headless --data "$dir/m0" --host 0 --wait-for 2 --name M0 \
+  --input "$dir/in0.txt" --screenshot "$dir/m0.png" notest 2>"$dir/m0.err" &
+pids=($!)
+port=$(host_port "$dir/m0.err")
+[ -n "$port" ] || fail "names2: the host did not say its port: $(cat "$dir/m0.err")"
+timeout "$limit" "$exe" --headless --data "$dir/m1" --join "127.0.0.1:$port" --name M1 \
+  --input "$dir/in1.txt" --screenshot "$dir/m1.png" notest 2>"$dir/m1.err" &
+pids+=($!)
+wait "${pids[0]}"; s0=$?
+wait "${pids[1]}"; s1=$?
+pids=()
+[ "$s0" = 0 ] && [ "$s1" = 0 ] || fail "names2: the host ended with $s0, the joiner with $s1 (124: stopped after $limit s)
+host: $(grep -v '^\[message box\]' "$dir/m0.err")
+joiner: $(grep -v '^\[message box\]' "$dir/m1.err")"
+for m in 0 1; do
+  grep -q "game 2 of the session starts" "$dir/m$m.err" || fail "names2: machine $m did not play a second game: $(cat "$dir/m$m.err")"
+done
+grep -q "the host ended the session" "$dir/m1.err" || fail "names2: the joiner did not hear the session end: $(cat "$dir/m1.err")"
+for f in HighScores.txt HighScoreNames.txt; do
+  [ -s "$dir/m0/$f" ] || fail "names2: the host saved no $f"
+  cmp -s "$dir/m0/$f" "$dir/m1/$f" || fail "names2: the machines' $f differ:
+$(cat "$dir/m0/$f")
+--
+$(cat "$dir/m1/$f")"
+done
+for name in BAA YBA; do
+  grep -q "^$name " "$dir/m0/HighScoreNames.txt" || fail "names2: no $name in the table: $(cat "$dir/m0/HighScoreNames.txt")"
+done
+grep -q "^initials *= *BAA" "$dir/m0/Preferences.txt" || fail "names2: the host did not keep its initials"
+grep -q "^initials *= *YBA" "$dir/m1/Preferences.txt" || fail "names2: the joiner did not keep its initials"
+echo "names2: the host ended the game, both typed, the same table and names on both, a second game, $((SECONDS - start)) s"
+replays names2 2
 
 # A joiner whose data differs is refused, and both sides say what differs.
 dir="$work/refused"

@@ -1,11 +1,18 @@
-// Online play: the packet format, the data check, addresses and the options.
+// Online play: the packet format, the data check, addresses and the options, and
+// what of a player's controls travels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "game/frontend/frontend.h"
 #include "game/online/net_packets.h"
 #include "game/online/online.h"
+#include "game/players/controls.h"
+#include "game/players/players.h"
 #include "game/shell/options.h"
 #include "platform/net/fault_transport.h"
 #include "platform/net/net_transport.h"
+#include "tests/game/test_window.h"
 
 namespace {
 
@@ -37,7 +44,14 @@ TEST(NetPackets, EveryKindReadsBackAsWritten) {
   packets.push_back(FullStart());
   NetPacket input;
   input.kind = PacketKind::Input, input.machine = 2, input.frame = 99, input.stepMs = 17, input.delay = 12;
-  input.system = kSystemPause, input.playerBits[1] = kInputFire1 | kInputToggle;
+  input.system = kSystemPause | kSystemEndGame, input.playerInputs[1].bits = kInputFire1 | kInputToggle;
+  packets.push_back(input);
+  // A mouse, a stick facing its way with and without a thrust button, letters being typed.
+  input.system = kSystemNames | (1 | 8) * kSystemEntersTable;
+  input.playerInputs[0] = {kInputThrust, InputExtra::Mouse, -750.5f, 1e6f, {'A', 'A', 'A'}, 0};
+  input.playerInputs[1] = {kInputFire1, InputExtra::Stick, -1.5707964f, 0, {'A', 'A', 'A'}, 0};
+  input.playerInputs[2] = {kInputThrust, InputExtra::StickThrust, 4.712389f, 0.25f, {'A', 'A', 'A'}, 0};
+  input.playerInputs[3] = {0, InputExtra::Initials, 0, 0, {'Z', 'O', 'E'}, 3};
   packets.push_back(input);
   NetPacket hash;
   hash.kind = PacketKind::StateHash, hash.machine = 3, hash.frame = 120, hash.hash = ~0ull;
@@ -127,6 +141,61 @@ TEST(NetPackets, OutOfRangeSettingsAreRefused) {
     std::string error;
     EXPECT_FALSE(DecodePacket(bytes.data(), bytes.size(), back, error)) << c.field;
     EXPECT_EQ(error.rfind(c.field, 0), 0u) << error;
+  }
+}
+
+// A player's input in its byte form: one byte on keys, the extras read back
+// exactly, and anything out of range refused naming the field.
+TEST(NetPackets, PlayerInputsReadBackAndBadOnesAreRefused) {
+  const auto bytesOf = [](const PlayerInput& in) {
+    std::vector<uint8_t> b;
+    AppendPlayerInput(b, in);
+    return b;
+  };
+  PlayerInput keys;
+  keys.bits = kInputLeft | kInputWarp;
+  EXPECT_EQ(bytesOf(keys).size(), 1u);
+  PlayerInput mouse{kInputFire2, InputExtra::Mouse, 0.1f, -3e5f, {'A', 'A', 'A'}, 0};
+  const std::vector<uint8_t> mouseBytes = bytesOf(mouse);
+  EXPECT_EQ(mouseBytes.size(), 10u);
+  const uint8_t* at = mouseBytes.data();
+  size_t left = mouseBytes.size();
+  PlayerInput back;
+  std::string error;
+  ASSERT_TRUE(ReadPlayerInput(at, left, back, error)) << error;
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(back.bits, kInputFire2);
+  EXPECT_EQ(back.extra, InputExtra::Mouse);
+  EXPECT_EQ(back.x, 0.1f);
+  EXPECT_EQ(back.y, -3e5f);
+
+  struct Case {
+    const char* what;
+    PlayerInput in;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"a mouse beyond a million", {0, InputExtra::Mouse, 2e6f, 0, {'A', 'A', 'A'}, 0}, "mouse motion"},
+      {"no heading", {0, InputExtra::Stick, 7.0f, 0, {'A', 'A', 'A'}, 0}, "stick heading"},
+      {"a push over full", {0, InputExtra::StickThrust, 1.0f, 1.5f, {'A', 'A', 'A'}, 0}, "stick push"},
+      {"a push under none", {0, InputExtra::StickThrust, 1.0f, -0.1f, {'A', 'A', 'A'}, 0}, "stick push"},
+      {"not a letter", {0, InputExtra::Initials, 0, 0, {'A', 'b', 'C'}, 1}, "initials"},
+      {"four letters done", {0, InputExtra::Initials, 0, 0, {'A', 'B', 'C'}, 4}, "initials done"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> b = bytesOf(c.in);
+    at = b.data(), left = b.size(), error.clear();
+    EXPECT_FALSE(ReadPlayerInput(at, left, back, error)) << c.what;
+    EXPECT_EQ(error.rfind(c.field, 0), 0u) << c.what << ": " << error;
+  }
+  std::vector<uint8_t> unknown = bytesOf(mouse);
+  unknown[1] = 9;
+  std::vector<uint8_t> cut = bytesOf(mouse);
+  cut.pop_back();
+  for (const auto& [b, field] : {std::pair{unknown, "player input kind"}, std::pair{cut, "mouse motion"}}) {
+    at = b.data(), left = b.size(), error.clear();
+    EXPECT_FALSE(ReadPlayerInput(at, left, back, error)) << field;
+    EXPECT_EQ(error.rfind(field, 0), 0u) << error;
   }
 }
 
@@ -250,8 +319,8 @@ TEST(OnlineSession, PadPlayersSendTheirStickAndButtonsAsInputBits) {
   pad.on = true;
   pad.centreX = pad.centreY = 32768, pad.deadZone = 8000;
   pad.gamepadMode = -1, pad.thrust = 1, pad.fire1 = 2, pad.fire2 = 4, pad.warp = 8 | 16;
-  LocalPad stick = pad;  // a stick without thrust buttons: pushed forward thrusts
-  stick.gamepadMode = 0, stick.thrust = 0;
+  LocalPad stick = pad;  // a stick without thrust buttons, facing its way
+  stick.gamepadMode = 0, stick.thrust = 0, stick.usableDeflection = 24767;
   struct Case {
     const LocalPad* pad;
     uint32_t x, y, buttons;
@@ -265,9 +334,11 @@ TEST(OnlineSession, PadPlayersSendTheirStickAndButtonsAsInputBits) {
       {&pad, 32768, 32768, 1 | 2 | 4, kInputThrust | kInputFire1 | kInputFire2},
       {&pad, 32768, 32768, 8, 0},  // half of a two-button warp
       {&pad, 32768, 32768, 8 | 16, kInputWarp},
+      // A stick the ship faces does not turn: it thrusts by how far it is pushed, any way.
       {&stick, 32768, 0, 0, kInputThrust},
-      {&stick, 32768, 65535, 0, 0},
-      {&stick, 65535, 0, 2, kInputRight | kInputThrust | kInputFire1},
+      {&stick, 32768, 65535, 0, kInputThrust},
+      {&stick, 32768 + 7000, 32768, 0, 0},
+      {&stick, 65535, 0, 2, kInputThrust | kInputFire1},
   };
   for (const Case& c : cases) {
     JoystickState st;
@@ -277,4 +348,175 @@ TEST(OnlineSession, PadPlayersSendTheirStickAndButtonsAsInputBits) {
   LocalPad unbound = pad;  // no fire mask at all must not read as held
   unbound.fire1 = 0;
   EXPECT_EQ(PadInputBits(unbound, JoystickState{}) & kInputFire1, 0);
+}
+
+namespace {
+
+// Machine 0's own player 0 is session player 1 here; player 0 plays the same
+// device as a player of an offline game does, for comparison.
+struct SteeringPair : TestWindow {
+  SteeringPair() : TestWindow(false) {
+    platform->AddJoystick("Stick", 2, 8);
+    OnlineState& o = g.online;
+    o.settings.owner[1] = 0, o.settings.localIndex[1] = 0;
+    o.machines.resize(1);
+    o.machines[0].present = true;
+    for (int p : {0, 1}) {
+      Player& pl = g.players.players[p];
+      pl.joined = pl.alive = -1;
+      pl.x = 500, pl.y = 400, pl.heading = 0.3f, pl.aimX = 700, pl.aimY = 90;
+      pl.thrust = 0.02f;
+    }
+  }
+  Player& Here() { return g.players.players[0]; }
+  Player& Online() { return g.players.players[1]; }
+  void Event(ScriptEvent e) {
+    e.frame = platform->passCount + 1;
+    platform->AddEvent(e);
+    platform->PumpEvents();
+  }
+  // This machine's input for own player 0, through its byte form, played as every machine plays it.
+  void PlayOnline() {
+    ReadKeyboardState(g);
+    NetPacket p;
+    p.kind = PacketKind::Input;
+    p.playerInputs[0] = LocalPlayerInput(g, 0);
+    const std::vector<uint8_t> bytes = EncodePacket(p);
+    NetPacket back;
+    std::string error;
+    ASSERT_TRUE(DecodePacket(bytes.data(), bytes.size(), back, error)) << error;
+    OnlineState& o = g.online;
+    o.frame = 7;
+    o.inputs[7] = FrameInputs{};
+    o.inputs[7].have[0] = true;
+    o.inputs[7].players[0][0] = back.playerInputs[0];
+    ApplyFrameInputs(g);
+  }
+  void ExpectAlike(const std::string& what) {
+    EXPECT_EQ(Online().heading, Here().heading) << what;
+    EXPECT_EQ(Online().prevHeading, Here().prevHeading) << what;
+    EXPECT_EQ(Online().thrusting, Here().thrusting) << what;
+    EXPECT_EQ(Online().thrust, Here().thrust) << what;
+    EXPECT_EQ(Online().turningLeft, Here().turningLeft) << what;
+    EXPECT_EQ(Online().turningRight, Here().turningRight) << what;
+  }
+};
+
+}  // namespace
+
+// A stick the ship faces, online, points every machine's ship as it points
+// the ship of a game played here: the same heading, thrust flag and thrust to
+// the bit, for a table of stick positions, with a thrust button and without.
+TEST(OnlineSession, AStickFacingItsWaySteersAsItDoesHere) {
+  struct Case {
+    int x, y, thrustButtons, buttons, gamepad;
+  };
+  const Case cases[] = {
+      {32768, 32768, 0, 0, 0}, {32768, 0, 0, 0, 0},     {65535, 32768, 0, 0, 0},     {0, 65535, 0, 0, 0},
+      {33500, 32000, 0, 0, 0}, {44768, 27768, 0, 0, 0}, {65535, 0, 0, 0, 0},         {20000, 50000, 0, 0, 0},
+      {32768, 0, 1, 0, 0},     {5000, 60000, 1, 1, 0},  {65535, 32768, 1, 1, -1},    {0, 32768, 1, 0, -1},
+  };
+  SteeringPair t;
+  Player& here = t.Here();
+  here.controlType = kControlJoystick;
+  here.joystickId = 0, here.deadZone = 8000, here.joyCentreX = here.joyCentreY = 32768;
+  here.keyFire1 = 2, here.keyFire2 = 4, here.warpButtons = 8;
+  t.platform->GetJoystickCaps(0, here.joyCaps);
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.x) + "," + std::to_string(c.y) + " thrust buttons " +
+                             std::to_string(c.thrustButtons) + (c.gamepad ? " gamepad" : "");
+    here.thrustButtons = static_cast<int16_t>(c.thrustButtons);
+    here.gamepadMode = static_cast<int16_t>(c.gamepad);
+    t.g.online.localPads[0] = LocalPadOf(here);
+    t.Event({0, ScriptEvent::JoyAxis, 0, 0, c.x});
+    t.Event({0, ScriptEvent::JoyAxis, 0, 1, c.y});
+    t.Event({0, ScriptEvent::JoyButton, 0, 0, c.buttons});
+    ReadJoystick(t.g, 0);
+    t.PlayOnline();
+    t.ExpectAlike(what);
+  }
+  EXPECT_EQ(t.Online().headingFromInput, 0);  // the last case was a gamepad: it turns
+}
+
+// A mouse player's motion travels: every machine steers its ship towards the
+// moved aim dot as a game played here does, and its thrust button thrusts.
+TEST(OnlineSession, AMousePlayerSteersAsItDoesHere) {
+  SteeringPair t;
+  Player& here = t.Here();
+  here.controlType = kControlMouse;
+  here.keyFire1 = 0, here.keyFire2 = 2, here.keyThrust = 1, here.keyWarp = 3;
+  OnlineState& o = t.g.online;
+  o.localMouse[0] = true;
+  const int16_t keys[6] = {0, 0, 1, 0, 2, 3};
+  std::copy(keys, keys + 6, o.localKeys[0]);
+  o.mouseRadius = t.g.players.mouseRadius;
+  const std::pair<int, int> moves[] = {{0, 0}, {12, -3}, {-40, 25}, {3, 90}, {-1, 0}};
+  bool thrust = false;
+  for (const auto& [dx, dy] : moves) {
+    thrust = !thrust;
+    t.Event({0, ScriptEvent::MouseButton, 1, thrust ? 1 : 0});
+    for (int read = 0; read < 2; ++read) {  // the same motion for each reader
+      t.Event({0, ScriptEvent::MouseMove, dx, dy});
+      if (read == 0)
+        ReadMouse(t.g, 0);
+      else
+        t.PlayOnline();
+    }
+    t.ExpectAlike(std::to_string(dx) + "," + std::to_string(dy));
+    EXPECT_EQ(t.Online().thrusting != 0, thrust);
+    EXPECT_EQ(t.Online().headingFromInput, -1);
+    // Both ships move on alike, so the next motion starts from the same aim dot.
+    for (Player* pl : {&here, &t.Online()}) {
+      pl->aimX = pl->x + std::sin(pl->heading) * 150;
+      pl->aimY = pl->y - std::cos(pl->heading) * 150;
+    }
+  }
+  EXPECT_NE(t.Online().heading, 0.3f);
+}
+
+// The host's menu ends the game, not the session: its row is there only for
+// the host in a game, and the game ends on every machine at the frame the
+// host's input says, paused or not, as "Game Over" ends it.
+TEST(OnlineSession, TheHostEndsTheGameOnEveryMachine) {
+  {
+    TestWindow t(false);
+    GameWindow& g = t.g;
+    g.online.role = OnlineState::Host;
+    g.online.playing = true;
+    g.shell.gameRunning = -1;
+    GameMenu m;
+    EXPECT_TRUE(MenuRowOffered(g, 10));
+    EXPECT_EQ(MenuRowText(g, m, 10), "END THE GAME");
+    EXPECT_EQ(MenuRowText(g, m, 8), "END THE SESSION");
+    m.menuRow = 10;
+    MenuEnter(g, m);
+    EXPECT_TRUE(m.closing);
+    EXPECT_TRUE(g.online.pendingEndGame);
+    EXPECT_TRUE(IsOnline(g));
+    EXPECT_LT(g.shell.gameOverCountdown, 0);  // not yet: at the frame every machine plays it
+    g.online.role = OnlineState::Joiner;
+    EXPECT_FALSE(MenuRowOffered(g, 10));
+    g.online.role = OnlineState::Host;
+    g.shell.gameRunning = 0;
+    EXPECT_FALSE(MenuRowOffered(g, 10));  // on the session's title the host starts games
+  }
+  for (bool paused : {false, true}) {
+    TestWindow t(false);
+    GameWindow& g = t.g;
+    OnlineState& o = g.online;
+    o.role = OnlineState::Joiner;
+    o.playing = true;
+    o.machines.resize(2);
+    o.frame = 50;
+    o.inputs[50].have[0] = o.inputs[50].have[1] = true;
+    o.inputs[50].system[1] = kSystemEndGame;  // only the host's counts
+    g.shell.gameRunning = -1;
+    g.shell.playerPaused = paused ? -1 : 0;
+    paused ? ApplyPausedFrameInputs(g) : ApplyFrameInputs(g);
+    EXPECT_LT(g.shell.gameOverCountdown, 0) << paused;
+    o.inputs[50].system[0] = kSystemEndGame;
+    paused ? ApplyPausedFrameInputs(g) : ApplyFrameInputs(g);
+    EXPECT_EQ(g.shell.gameOverCountdown, 100) << paused;
+    EXPECT_EQ(g.shell.playerPaused, 0) << paused;
+  }
 }
