@@ -44,9 +44,10 @@ import cdp  # noqa: E402
 SCORES = "/zarvo/HighScores.txt"
 
 # The canvas as counts for one player: the most common colour in the player's
-# column of the head-up display is taken as the player's colour; then how many
-# pixels of it the column holds, and where the rest of them (the ship) lie.
-MEASURE = """((player) => {
+# column of the head-up display is taken as the player's colour (unless the
+# test names it: junk may cross an empty column); then how many pixels of it
+# the column holds, and where the rest of them (the ship) lie.
+MEASURE = """((player, want) => {
   const c = document.getElementById('screen'), ctx = c.getContext('2d');
   const d = ctx.getImageData(0, 0, c.width, c.height).data;
   const left = Math.round(c.width * (2 + 3 * player) / 16), right = left + Math.round(c.width * 0.14);
@@ -57,6 +58,7 @@ MEASURE = """((player) => {
   }
   let colour = '', hud = 0;
   for (const k in counts) if (counts[k] > hud) { hud = counts[k]; colour = k; }
+  if (want) { colour = want; hud = counts[want] || 0; }
   const [r, g, b] = colour ? colour.split(',').map(Number) : [-1, -1, -1];
   let n = 0, sx = 0, sy = 0;
   for (let y = Math.floor(c.height / 12); y < c.height * 0.95; y++) for (let x = 0; x < c.width; x++) {
@@ -81,8 +83,8 @@ async def snap(page, path):
     Path(path).write_bytes(base64.b64decode(shot.split(",")[1]))
 
 
-async def measure(page, player):
-    return await page.eval(f"{MEASURE}({player})")
+async def measure(page, player, colour=None):
+    return await page.eval(f"{MEASURE}({player}, {json.dumps(colour)})")
 
 
 async def check_ship_moves(page, player, push, release, hold=0.7):
@@ -491,18 +493,19 @@ async def tablet(browser, url, folder):
             assert w >= 56 and (x + w / 2 <= 590 if player == 0 else x - w / 2 >= 590), \
                 f"player {player + 1}'s {act} control lies at {x:.0f} ({w:.0f} px wide)"
     await tap(page, "start", 3.5)
-    assert (await measure(page, 1))["ship"] <= 5, "player 2 is in before joining"
+    cyan = "96,255,255"  # player 2's colour in the default set
+    assert (await measure(page, 1, cyan))["ship"] <= 5, "player 2 is in before joining"
     await tap(page, "join2", 3.5)
-    assert (await measure(page, 1))["ship"] > 5, "P2 join did not bring player 2 in"
+    assert (await measure(page, 1, cyan))["ship"] > 5, "P2 join did not bring player 2 in"
 
     # Player 1 turns left and thrusts, player 2 points right and thrusts.
-    both = [await measure(page, 0), await measure(page, 1)]
+    both = [await measure(page, 0), await measure(page, 1, cyan)]
     await hold(page, [("thrust", 0, 0), ("left", 0, 0), ("thrust", 1, 0), ("stick", 1, 0.4)],
                ["2:stick", "2:thrust", "left", "thrust"])
     await asyncio.sleep(1.0)
     await let_go(page, folder / "test-web-tablet.png")
     await asyncio.sleep(0.3)
-    after = [await measure(page, 0), await measure(page, 1)]
+    after = [await measure(page, 0), await measure(page, 1, cyan)]
     moves = [((a["x"] - b["x"]) ** 2 + (a["y"] - b["y"]) ** 2) ** 0.5 for a, b in zip(both, after)]
     assert min(moves) > 15, f"both ships should have moved: {both} -> {after}"
     assert after[1]["x"] - both[1]["x"] > 2 * abs(after[1]["y"] - both[1]["y"]), \
