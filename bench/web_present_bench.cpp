@@ -54,7 +54,7 @@ void RunWebPresent() {
   }
   std::printf("  %-10s %-7s %16s %12s %16s %10s\n", "canvas", "look", "present ms p50", "p99", "game steps ms",
               "passes/s");
-  for (const auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
     auto window = std::make_unique<GameWindow>();
     LoadBenchGame(*window, *p, ZARVO_SOURCE_DATA, w, h);
     double thin = 0;
