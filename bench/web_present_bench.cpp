@@ -3,6 +3,8 @@
 // the first visit's 1280x720 and at 1920x1080, and the passes per second the
 // page keeps (each pass waits for the browser's next animation frame).
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -68,6 +70,10 @@ void RunWebPresent() {
     }
   }
   p->Close();
+  // A program that waited for the browser's frames does not end its runtime
+  // by returning from main (the page would never hear it ended); exit does.
+  std::fflush(stdout);
+  std::exit(0);
 }
 
 BenchRegistrar reg("web present", RunWebPresent);
