@@ -175,7 +175,7 @@ case "$cmd" in
     ;;
   bench-web)
     # Only the web packages: the native comparison runs when ./zarvo.sh bench has built it.
-    build_web zarvo_V1 zarvo_web_bench zarvo_web_bench_plain
+    build_web zarvo_V1 zarvo_web_bench zarvo_web_bench_plain zarvo_web_bench_present
     exec /usr/bin/python3 "$ROOT/tools/web/bench_web.py" "$ROOT/build-web" "$BUILD"
     ;;
   *)

@@ -18,6 +18,7 @@
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_controls.h"
 #include "platform/web/web_pads.h"
+#include "platform/web/web_present_cost.h"
 #include "platform/web/web_storage.h"
 #include "platform/web/web_wave.h"
 
@@ -39,8 +40,11 @@ DisplayMode FittedMode(int width, int height) {
 // The page's files, for the page's own panels.
 std::string dataFolder = "/zarvo";
 std::string controlsJson;
+double lastPresentMs = 0;
 
 }  // namespace
+
+double WebLastPresentMilliseconds() { return lastPresentMs; }
 
 // The control set in use as JSON, for the page's touch controls and key panel.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zarvo_web_controls() {
@@ -252,10 +256,16 @@ class WebPlatform : public Platform {
     }
   }
 
+  // Timed for the browser's bench.
+  void Present() {
+    const double t0 = WebNow();
+    PresentChanges();
+    lastPresentMs = WebNow() - t0;
+  }
   // Only what changed since the last pass is converted, and shown in one upload
   // of the rectangle around it. The page scales the picture; the beam look is
   // drawn at the canvas's own size (so Bright shows as Thin below 1000 rows).
-  void Present() {
+  void PresentChanges() {
     std::vector<CanvasRect> rects = TakeDirtyRects(canvas);
     if (beamLook != BeamLook::kThin) {
       if (PrepareBeamPicture(beam, beamLook, canvas, canvas.width, canvas.height))

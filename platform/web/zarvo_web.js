@@ -87,6 +87,7 @@ Module.zarvoWeb = (function () {
   window.addEventListener('pagehide', function () { hideNotice = true; if (wake) wake(); });
 
   ZW.takeInput = function (at, max) {
+    stickMotion();
     var n = Math.min(max, queue.length / 4);
     for (var i = 0; i < n * 4; i++) HEAP32[at + i] = queue[i];
     queue.splice(0, n * 4);
@@ -148,12 +149,13 @@ Module.zarvoWeb = (function () {
   // Gamepads as the game's joysticks: raw axes (-1..1) and button bits; for a
   // pad with the standard mapping its triggers' travel too (the game reorders
   // its buttons into its own standard layout).
-  // The touch controls of a player 1 on a joystick are one more pad (index
-  // kTouchPad), shown from their first touch as a browser shows a real one.
+  // The touch controls of a player on a joystick are one more pad (index
+  // kTouchPad + player), shown from their first touch as a browser shows a real one.
   var kTouchPad = 16;
   function pads() {
     var list = navigator.getGamepads ? Array.prototype.slice.call(navigator.getGamepads()) : [];
-    if (touchPad.shown && touchStick()) list[kTouchPad] = touchPad;
+    for (var p = 0; p < kTouchSides; p++)
+      if (touchPads[p].shown && playerType(p) === 1) list[kTouchPad + p] = touchPads[p];
     return list;
   }
   ZW.listPads = function (at, max) {
@@ -299,88 +301,149 @@ Module.zarvoWeb = (function () {
     return ZW.keyName(player.keys[k]);
   };
 
-  // Touch controls for player 1: each holds the key the control set binds to
-  // it, as if pressed on a keyboard, so the game and its recordings are unchanged.
-  // Any number of fingers; sliding from one control to the next moves the press.
-  // A player 1 on a joystick gets a stick instead of left and right, and the
-  // other controls press the buttons the control set gives them, on a pad of
-  // their own ("Touch controls"): no key would reach a joystick player.
+  // Touch controls, one side per player: player 1's, and on a tablet-sized
+  // landscape screen player 2's on the right half beside them. Each control
+  // does what the control set gives its player, so the game and its
+  // recordings see only keys, a pad and a mouse:
+  // - a keyboard player: the bound key held down, as on a keyboard;
+  // - a joystick player: a stick in place of left and right, and the other
+  //   controls press the set's buttons, on a pad of its own ("Touch
+  //   controls", index kTouchPad + player) shown from the first touch as a
+  //   browser shows a real pad: no key would reach a joystick player;
+  // - a mouse player: the same stick, turned into mouse motion that points
+  //   the ship where the stick points (the further out, the faster it
+  //   turns), and the controls press the mouse buttons the set binds.
+  // Any number of fingers; sliding from one control to the next moves the
+  // press. A control's name is its act for player 1 ("thrust") and "2:" and
+  // the act for player 2; the shared ones (menu, start, ...) have no player.
+  var kTouchSides = 2;
+  var kStickDeadZone = 0.2;  // of the stick's travel: less is no steering
+  var kMouseReach = 6;       // mouse counts per pass at the stick's full travel
   var actKeys = { thrust: 0, left: 1, right: 2, fire1: 3, fire2: 4, warp: 5 };
-  var touchPad = { id: 'Touch controls', index: kTouchPad, connected: true, mapping: '', shown: false, axes: [0, 0],
-                   buttons: Array.from({ length: 17 }, function () { return { pressed: false, value: 0 }; }) };
-  function touchStick() {
+  var touchPads = [], stickAt = [];
+  for (var sideNo = 0; sideNo < kTouchSides; sideNo++) {
+    touchPads.push({ id: 'Touch controls' + (sideNo ? ' ' + (sideNo + 1) : ''), index: kTouchPad + sideNo,
+                     connected: true, mapping: '', shown: false, axes: [0, 0],
+                     buttons: Array.from({ length: 17 }, function () { return { pressed: false, value: 0 }; }) });
+    stickAt.push(null);
+  }
+  function playerType(p) {  // 0 keyboard, 1 joystick, 2 mouse
     var set = ZW.controls();
-    return !!(set && set.players && set.players[0].type === 1);
+    return set && set.players ? set.players[p].type : 0;
   }
-  function actButtons(act) {  // the mask of pad buttons an act holds down (bit n = button n + 1)
-    var p = ZW.controls().players[0];
-    return { thrust: p.thrustButtons, fire1: p.keys[3], fire2: p.keys[4], warp: p.warpButtons }[act] || 0;
+  function sideOf(name) {  // the player of a control's name, -1 for a shared one
+    if (name.indexOf(':') > 0) return Number(name[0]) - 1;
+    return name in actKeys || name === 'stick' ? 0 : -1;
   }
-  function padPress(act, down) {
-    var mask = actButtons(act);
-    for (var b = 0; b < touchPad.buttons.length; b++) if (mask >> b & 1) touchPad.buttons[b].pressed = down;
+  function actOf(name) { return name.indexOf(':') > 0 ? name.slice(name.indexOf(':') + 1) : name; }
+  function control(name) {
+    var p = sideOf(name);
+    return document.querySelector('#touch ' + (p < 0 ? '' : '.side[data-player="' + p + '"] ') +
+                                  '[data-act="' + actOf(name) + '"]');
   }
-  // The stick's deflection: the finger from the centre, its radius the full travel.
-  function stickTo(t) {
-    var x = 0, y = 0;
-    if (t) {
-      var r = document.querySelector('#touch [data-act="stick"]').getBoundingClientRect(), radius = r.width / 2;
+  // The touch pads of the joystick players whose controls are shown come
+  // together, in player order, so that they take the joystick numbers in that order.
+  function showTouchPads() {
+    var shown = ZW.touchSidesShown();
+    for (var p = 0; p < shown; p++) if (playerType(p) === 1) touchPads[p].shown = true;
+  }
+  function actButtons(p, act) {  // the mask of pad buttons an act holds down (bit n = button n + 1)
+    var c = ZW.controls().players[p];
+    return { thrust: c.thrustButtons, fire1: c.keys[3], fire2: c.keys[4], warp: c.warpButtons }[act] || 0;
+  }
+  function padPress(p, act, down) {
+    var mask = actButtons(p, act), pad = touchPads[p];
+    for (var b = 0; b < pad.buttons.length; b++) if (mask >> b & 1) pad.buttons[b].pressed = down;
+  }
+  // A stick's deflection: the finger from the centre, its radius the full travel.
+  function stickTo(p, t) {
+    var x = 0, y = 0, stick = control((p ? p + 1 + ':' : '') + 'stick');
+    if (t && stick) {
+      var r = stick.getBoundingClientRect(), radius = r.width / 2;
       x = (t.clientX - r.left - radius) / radius;
       y = (t.clientY - r.top - radius) / radius;
       var d = Math.sqrt(x * x + y * y);
       if (d > 1) { x /= d; y /= d; }
     }
-    touchPad.axes = [x, y];
-    var knob = document.querySelector('#touch [data-act="stick"] .knob');
+    touchPads[p].axes = [x, y];
+    stickAt[p] = t ? [x, y] : null;
+    var knob = stick && stick.querySelector('.knob');
     if (knob) knob.style.transform = 'translate(' + (x * 60) + '%, ' + (y * 60) + '%)';
   }
-  ZW.touchStickShown = function () { return document.body.classList.contains('stick'); };
-  setInterval(function () { document.body.classList.toggle('stick', touchStick()); }, 500);
-  var fixedKeys = { menu: 27, start: 32, up: 38, down: 40, back: 37, next: 39, enter: 13 };
-  var held = {}, fingers = {}, heldKey = {};
-  function actKey(act) {
-    if (act in fixedKeys) return fixedKeys[act];
-    var set = ZW.controls();
-    return set && set.players ? set.players[0].keys[actKeys[act]] : 0;
-  }
-  function touchPress(act, down) {
-    var n = Math.max(0, (held[act] || 0) + (down ? 1 : -1));
-    held[act] = n;
-    if (down ? n !== 1 : n !== 0) return;
-    var el = document.querySelector('#touch [data-act="' + act + '"]');
-    if (el) el.classList.toggle('held', down);
-    if (touchStick() && act in actKeys) {
-      touchPad.shown = true;
-      return padPress(act, down);
+  // Each pass, a held stick of a mouse player moves the mouse along it.
+  function stickMotion() {
+    for (var p = 0; p < kTouchSides; p++) {
+      var at = stickAt[p];
+      if (!at || box || playerType(p) !== 2 || Math.sqrt(at[0] * at[0] + at[1] * at[1]) < kStickDeadZone) continue;
+      push(3, Math.round(at[0] * kMouseReach), Math.round(at[1] * kMouseReach), 0);
     }
-    var vk = down ? actKey(act) : heldKey[act];  // the key pressed is the key released
-    heldKey[act] = vk;
+  }
+  // Which sides steer with a stick, and whether player 2's side is shown.
+  function sides() { return document.querySelectorAll('#touch .side'); }
+  ZW.touchStickShown = function (p) {
+    var side = sides()[p || 0];
+    return !!side && side.classList.contains('stick');
+  };
+  ZW.touchSidesShown = function () {
+    return Array.prototype.filter.call(sides(), function (s) { return getComputedStyle(s).display !== 'none'; }).length;
+  };
+  setInterval(function () {
+    Array.prototype.forEach.call(sides(), function (side, p) {
+      var t = playerType(p);
+      side.classList.toggle('stick', t === 1 || t === 2);
+    });
+  }, 500);
+  var fixedKeys = { menu: 27, start: 32, join2: 113, up: 38, down: 40, back: 37, next: 39, enter: 13 };
+  var held = {}, fingers = {}, heldKey = {};
+  function actKey(name) {
+    var act = actOf(name), p = sideOf(name);
+    if (p < 0) return fixedKeys[act] || 0;
+    var set = ZW.controls();
+    return set && set.players ? set.players[p].keys[actKeys[act]] : 0;
+  }
+  function touchPress(name, down) {
+    var n = Math.max(0, (held[name] || 0) + (down ? 1 : -1));
+    held[name] = n;
+    if (down ? n !== 1 : n !== 0) return;
+    var el = control(name), act = actOf(name), p = sideOf(name);
+    if (el) el.classList.toggle('held', down);
+    if (p >= 0 && playerType(p) === 1) {
+      showTouchPads();
+      return padPress(p, act, down);
+    }
+    var vk = down ? actKey(name) : heldKey[name];  // the key pressed is the key released
+    heldKey[name] = vk;
     if (act === 'menu' && down) document.body.classList.toggle('menu-keys');
     if (!vk || box) return;
     if (vk === 27 && down) lastEscape = performance.now();
     if (vk === 1 || vk === 2 || vk === 4) push(4, vk, down ? 1 : 0, 0);
     else push(down ? 1 : 2, vk, 0, 0);
   }
-  function actAt(t) {
+  function controlAt(t) {
     var el = document.elementFromPoint(t.clientX, t.clientY);
     el = el && el.closest ? el.closest('#touch [data-act]') : null;
-    return el ? el.getAttribute('data-act') : null;
+    if (!el) return null;
+    var side = el.closest('.side'), p = side ? Number(side.getAttribute('data-player')) : 0;
+    return (p > 0 ? p + 1 + ':' : '') + el.getAttribute('data-act');
   }
+  function isStick(name) { return !!name && actOf(name) === 'stick'; }
   function onTouch(e) {
     ZW.startAudio();
     var ending = e.type === 'touchend' || e.type === 'touchcancel';
     for (var i = 0; i < e.changedTouches.length; i++) {
-      var t = e.changedTouches[i], was = fingers[t.identifier] || null, now = ending ? null : actAt(t);
-      // The stick follows its finger wherever it slides, and centres when it lifts.
-      if (was === 'stick' || (!was && now === 'stick' && touchStick())) {
-        touchPad.shown = true;
-        if (ending) { stickTo(null); held.stick = 0; delete fingers[t.identifier]; }
-        else { stickTo(t); held.stick = 1; fingers[t.identifier] = 'stick'; }
+      var t = e.changedTouches[i], id = t.identifier, was = fingers[id] || null, now = ending ? null : controlAt(t);
+      // A stick follows its finger wherever it slides, and centres when it lifts.
+      if (isStick(was) || (!was && isStick(now))) {
+        var p = sideOf(was || now);
+        if (playerType(p) === 1) showTouchPads();
+        held[was || now] = ending ? 0 : 1;
+        if (ending) delete fingers[id]; else fingers[id] = was || now;
+        stickTo(p, ending ? null : t);
         continue;
       }
       if (was === now) continue;
       if (was) touchPress(was, false);
-      if (now) { touchPress(now, true); fingers[t.identifier] = now; } else delete fingers[t.identifier];
+      if (now && !isStick(now)) { touchPress(now, true); fingers[id] = now; } else delete fingers[id];
     }
     if (e.cancelable && e.target.closest && e.target.closest('#touch [data-act]')) e.preventDefault();
   }

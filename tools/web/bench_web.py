@@ -6,6 +6,10 @@
 - The cost of showing a whole new canvas each frame at 1280 x 720 and 1920 x 1080
   (the backend's presenter: one putImageData per frame), and the frames per
   second the page keeps doing it.
+- The web backend's presenting step at full load in each beam look (Thin,
+  Bright, Glow) beside Thin, at 1280 x 720 and 1920 x 1080, in its own bench
+  program with the page's script; and what a glow drawn by the page itself (a
+  canvas blur filter over the whole picture) would cost instead.
 - Start-up to the title from a fresh profile, the data download from localhost
   included, less the game's own fixed wait (the palette's 0.5 s; the start-up
   text test is skipped with the page's #notest), and the bytes the server sent
@@ -79,6 +83,50 @@ PRESENT = """(async () => {
 })()"""
 
 
+# The page's own way to a glow, as a possible stand-in for the backend's: the
+# picture drawn, then drawn again blurred and added (a canvas filter), every
+# frame over the whole canvas, against drawing it once; a test picture of
+# lines, timed to the end of the drawing.
+CANVAS_GLOW = """(async () => {
+  const results = {};
+  for (const [w, h] of [[1280, 720], [1920, 1080]]) {
+    const src = document.createElement('canvas'), dst = document.createElement('canvas');
+    src.width = dst.width = w; src.height = dst.height = h;
+    dst.style.cssText = 'position:fixed;inset:0;width:100%;height:100%;object-fit:contain;z-index:5';
+    document.body.appendChild(dst);
+    const s = src.getContext('2d'), d = dst.getContext('2d', {alpha: false});
+    const frame = () => new Promise(r => requestAnimationFrame(r));
+    for (const glow of [false, true]) {
+      const costs = [];
+      for (let i = 0; i < 140; i++) {
+        await frame();
+        s.fillStyle = '#000'; s.fillRect(0, 0, w, h);
+        s.strokeStyle = '#6f6';
+        s.beginPath();
+        for (let k = 0; k < 300; k++) {
+          s.moveTo((k * 37 + i) % w, (k * 53) % h);
+          s.lineTo((k * 91 + 40) % w, (k * 17 + i) % h);
+        }
+        s.stroke();
+        const t0 = performance.now();
+        d.globalCompositeOperation = 'copy'; d.filter = 'none';
+        d.drawImage(src, 0, 0);
+        if (glow) { d.globalCompositeOperation = 'lighter'; d.filter = 'blur(2px)'; d.drawImage(src, 0, 0); }
+        d.getImageData(0, 0, 1, 1);  // wait for the drawing to finish
+        if (i >= 20) costs.push(performance.now() - t0);
+      }
+      costs.sort((a, b) => a - b);
+      results[w + 'x' + h + (glow ? ' glow' : ' plain')] = costs[costs.length >> 1];
+    }
+    dst.remove();
+  }
+  return results;
+})()"""
+
+# The web backend's presenting step in each look: "  1280x720  Glow ... / Thin 1.23".
+WEB_PRESENT = re.compile(r"^\s+(\d+)x(\d+)\s+(\w+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)", re.M)
+
+
 def native_figure(build):
     exe = Path(build) / "bench" / "zarvo_bench"
     if not exe.exists():
@@ -89,11 +137,16 @@ def native_figure(build):
     return int(m.group(1)), int(m.group(2))
 
 
-async def browser_figure(browser, url):
+async def bench_output(browser, url):
     page = await cdp.open_page(browser, url)
     await page.wait_for("typeof Module !== 'undefined' && Module.benchEnded", 600, "the bench to end")
     out = "\n".join(await page.eval("Module.benchOutput"))
     await page.ws.close()
+    return out
+
+
+async def browser_figure(browser, url):
+    out = await bench_output(browser, url)
     m = FULL_LOAD.search(out)
     if not m:
         raise SystemExit("bench-web: no frame figure in the browser's output:\n" + out)
@@ -114,8 +167,19 @@ async def page_figures(browser, base, server):
     boxes = await ws_page.eval("Module.zarvoWeb.boxCount || 0")
     await asyncio.sleep(1)
     present = await ws_page.eval(PRESENT, await_promise=True)
+    glow = await ws_page.eval(CANVAS_GLOW, await_promise=True)
     await ws_page.ws.close()
-    return started, title, boxes, present, sent
+    return started, title, boxes, present, glow, sent
+
+
+async def look_figures(browser, base):
+    """The backend's presenting step at full load in each beam look: rows of
+    (size, look, present median, p99, game steps median, passes per second)."""
+    out = await bench_output(browser, base + "bench.html?js=zarvo_web_bench_present.js&args=web%20present")
+    rows = [(f"{m[0]}x{m[1]}", m[2], *map(float, m[3:])) for m in WEB_PRESENT.findall(out)]
+    if len(rows) != 6:
+        raise SystemExit("bench-web: no figures for the beam looks in the browser's output:\n" + out)
+    return rows
 
 
 def main():
@@ -126,7 +190,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="zarvo-web-bench-", ignore_cleanup_errors=True) as profile:
         browser = cdp.Browser(profile)
         try:
-            started, title, boxes, present, sent = asyncio.run(page_figures(browser, base, server))
+            started, title, boxes, present, glow, sent = asyncio.run(page_figures(browser, base, server))
+            looks = asyncio.run(look_figures(browser, base))
             nat1 = native_figure(native)
             web_async = asyncio.run(browser_figure(browser, base + "bench.html?js=zarvo_web_bench.js&args=frame"))
             web_plain = asyncio.run(
@@ -157,6 +222,17 @@ def main():
     for size, f in present.items():
         print(f"  {size}: median {f['median']:.2f} ms, p99 {f['p99']:.2f} ms per frame; "
               f"{f['fps']:.0f} frames per second kept")
+    print("== web: the presenting step per pass at full load in each beam look (changed parts, one upload)")
+    thin = {}
+    for size, look, median, p99, steps, passes in looks:
+        thin.setdefault(size, median)
+        print(f"  {size} {look:6}: median {median:.2f} ms, p99 {p99:.2f} ms ({median / thin[size]:.2f} x Thin); "
+              f"game steps {steps:.2f} ms; {passes:.0f} passes per second kept")
+    print("== web: the page's own glow (a canvas blur filter added over the whole picture) against drawing it once")
+    for size in ("1280x720", "1920x1080"):
+        plain, blurred = glow[size + " plain"], glow[size + " glow"]
+        print(f"  {size}: drawn once {plain:.2f} ms, with the filter's glow {blurred:.2f} ms per frame "
+              f"(the glow alone {blurred - plain:.2f} ms)")
 
 
 if __name__ == "__main__":

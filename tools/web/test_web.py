@@ -18,11 +18,15 @@ in player 3 and its thrust button moves that ship.
 
 A phone (390 x 844, touch): held upright the page asks to turn it; turned, the
 picture fills the screen and the touch controls start a game and fly player 1's
-ship with two fingers at once; with player 1 on a joystick (the four-pad
-set chosen in the menu) a touch stick and the thrust control fly it. The load failures (data missing, program
-answered with a server error, no WebAssembly) each end on a message naming
-what failed. Screenshots of the 1280 x 720 page and the turned phone are kept
-in the build folder as test-web-page.png and test-web-phone.png.
+ship with two fingers at once; with player 1 on a joystick (the four-pad set
+chosen in the menu) a touch stick and the thrust control fly it; with player 1
+on the mouse (a set written over the four-pad one in the page's copy) the stick
+points the ship where it points. A tablet held sideways (1180 x 820) shows
+player 2's controls on the right half; P2 join brings player 2 in and four
+fingers fly both ships. The load failures (data missing, program answered with
+a server error, no WebAssembly) each end on a message naming what failed.
+Screenshots of the 1280 x 720 page, the turned phone and the tablet are kept
+in the build folder as test-web-page.png, test-web-phone*.png and test-web-tablet.png.
 
 The high-score table is first set to empty places (-1) so that any score of
 the first game, even 0, takes the top line and can be recognised."""
@@ -40,9 +44,10 @@ import cdp  # noqa: E402
 SCORES = "/zarvo/HighScores.txt"
 
 # The canvas as counts for one player: the most common colour in the player's
-# column of the head-up display is taken as the player's colour; then how many
-# pixels of it the column holds, and where the rest of them (the ship) lie.
-MEASURE = """((player) => {
+# column of the head-up display is taken as the player's colour (unless the
+# test names it: junk may cross an empty column); then how many pixels of it
+# the column holds, and where the rest of them (the ship) lie.
+MEASURE = """((player, want) => {
   const c = document.getElementById('screen'), ctx = c.getContext('2d');
   const d = ctx.getImageData(0, 0, c.width, c.height).data;
   const left = Math.round(c.width * (2 + 3 * player) / 16), right = left + Math.round(c.width * 0.14);
@@ -53,6 +58,7 @@ MEASURE = """((player) => {
   }
   let colour = '', hud = 0;
   for (const k in counts) if (counts[k] > hud) { hud = counts[k]; colour = k; }
+  if (want) { colour = want; hud = counts[want] || 0; }
   const [r, g, b] = colour ? colour.split(',').map(Number) : [-1, -1, -1];
   let n = 0, sx = 0, sy = 0;
   for (let y = Math.floor(c.height / 12); y < c.height * 0.95; y++) for (let x = 0; x < c.width; x++) {
@@ -77,8 +83,8 @@ async def snap(page, path):
     Path(path).write_bytes(base64.b64decode(shot.split(",")[1]))
 
 
-async def measure(page, player):
-    return await page.eval(f"{MEASURE}({player})")
+async def measure(page, player, colour=None):
+    return await page.eval(f"{MEASURE}({player}, {json.dumps(colour)})")
 
 
 async def check_ship_moves(page, player, push, release, hold=0.7):
@@ -318,8 +324,14 @@ async def second_visit(browser, url, table):
     await page.ws.close()
 
 
-async def centre(page, act):
-    r = await page.eval(f"(() => {{ const r = document.querySelector('#touch [data-act=\"{act}\"]')"
+# The controls each player's side has; the others (menu, start, ...) are shared.
+SIDE_ACTS = ("stick", "left", "thrust", "right", "warp", "fire2", "fire1")
+
+
+async def centre(page, act, player=0):
+    """A touch control's centre and width; player 1's or player 2's side, or a shared one."""
+    side = f".side[data-player=\"{player}\"] " if act in SIDE_ACTS else ""
+    r = await page.eval(f"(() => {{ const r = document.querySelector('#touch {side}[data-act=\"{act}\"]')"
                         ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
     return r
 
@@ -329,48 +341,88 @@ async def touch(page, kind, points):
                     touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in points])
 
 
-async def phone(browser, url, folder):
+async def tap(page, act, wait=0.3):
+    x, y, _ = await centre(page, act)
+    await touch(page, "touchStart", [(0, (x, y))])
+    await asyncio.sleep(0.1)
+    await touch(page, "touchEnd", [])
+    await asyncio.sleep(wait)
+
+
+async def hold(page, points, expected):
+    """Fingers down on (act, player, dx) controls at once, dx a shift from the
+    centre in the control's widths; the controls then held must be `expected`."""
+    at = []
+    for act, player, dx in points:
+        x, y, w = await centre(page, act, player)
+        at.append((x + dx * w, y))
+    await touch(page, "touchStart", list(enumerate(at)))
+    await asyncio.sleep(0.2)
+    held = await page.eval("Module.zarvoWeb.touchHeld()")
+    assert held == expected, f"{len(points)} fingers hold {held}, not {expected}"
+
+
+async def let_go(page, shot):
+    await screenshot(page, shot)
+    await touch(page, "touchEnd", [])
+    await asyncio.sleep(0.2)
+    held = await page.eval("Module.zarvoWeb.touchHeld()")
+    assert held == [], f"lifted fingers still hold {held}"
+
+
+async def turn(page, width, height):
+    """The emulated touch screen at width x height CSS pixels, held the way its shape says."""
+    wide = width > height
+    await page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=2, mobile=True,
+                    screenOrientation={"type": "landscapePrimary" if wide else "portraitPrimary",
+                                       "angle": 90 if wide else 0})
+
+
+async def touch_screen(browser, url, width, height):
+    """A touch screen (five fingers) of width x height, the game started on it."""
     page = await cdp.open_page(browser, "about:blank")
     await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-    await page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=2, mobile=True,
-                    screenOrientation={"type": "portraitPrimary", "angle": 0})
+    await turn(page, width, height)
     await page.call("Page.navigate", url=url)
     await page.wait_for("typeof Module !== 'undefined' && Module.zarvoStarted > 0", 60, "the game to start")
-    turn = await page.eval("getComputedStyle(document.getElementById('turn')).display")
-    assert turn != "none", "held upright, the phone is not asked to be turned"
-    await page.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=2, mobile=True,
-                    screenOrientation={"type": "landscapePrimary", "angle": 90})
+    return page
+
+
+async def second_control_set(page, what, contents=None):
+    """The menu's Controls row, the third, moved to the next set (FourPads),
+    whose file the test may first replace in the page's copy of the data."""
+    if contents is not None:
+        await page.eval(f"Module.zarvoWeb.writeFile('/zarvo/Configs/FourPads.Controls', {json.dumps(contents)})")
+    for code in ("Escape", "ArrowDown", "ArrowDown", "ArrowRight", "Escape"):
+        await page.press(code)
+        await asyncio.sleep(0.3)
+    await page.wait_for("Module.zarvoWeb.readFile('/zarvo/zarvo.ini').startsWith('FourPads.Controls')", 10,
+                        f"the control set ({what})")
+
+
+async def phone(browser, url, folder):
+    page = await touch_screen(browser, url, 390, 844)
+    turn_shown = await page.eval("getComputedStyle(document.getElementById('turn')).display")
+    assert turn_shown != "none", "held upright, the phone is not asked to be turned"
+    await turn(page, 844, 390)
     await page.wait_for("Module.zarvoWeb.presented > 130", 30, "the title")
     await asyncio.sleep(0.5)
     shown = await page.eval("[getComputedStyle(document.getElementById('turn')).display, "
-                            "getComputedStyle(document.getElementById('touch')).display]")
-    assert shown[0] == "none" and shown[1] != "none", f"turned, the page shows {shown} (turn message, touch controls)"
+                            "getComputedStyle(document.getElementById('touch')).display, "
+                            "Module.zarvoWeb.touchSidesShown()]")
+    assert shown[0] == "none" and shown[1] != "none" and shown[2] == 1, \
+        f"turned, the page shows {shown} (turn message, touch controls, sides)"
     layout = await page.eval(LAYOUT)
     assert abs(layout["w"] - 844) < 3 and abs(layout["h"] - 390) < 3, f"the picture does not fill the phone: {layout}"
     size = (await centre(page, "thrust"))[2]
     assert size >= 56, f"the touch controls are {size} px, too small for a thumb"
 
-    x, y, _ = await centre(page, "start")
-    await touch(page, "touchStart", [(0, (x, y))])
-    await asyncio.sleep(0.1)
-    await touch(page, "touchEnd", [])
-    await asyncio.sleep(3.5)
+    await tap(page, "start", 3.5)
     game = await measure(page, 0)
     assert game["hud"] > 200, f"the Start control started no game: {game}"
-    thrust, left = await centre(page, "thrust"), await centre(page, "left")
-
-    async def push():
-        await touch(page, "touchStart", [(0, thrust[:2]), (1, left[:2])])
-        await asyncio.sleep(0.2)
-        held = await page.eval("Module.zarvoWeb.touchHeld()")
-        assert held == ["left", "thrust"], f"two fingers hold {held}"
-
-    async def release():
-        await screenshot(page, folder / "test-web-phone.png")
-        await touch(page, "touchEnd", [])
-    _, _, moved = await check_ship_moves(page, 0, push, release)
-    held = await page.eval("Module.zarvoWeb.touchHeld()")
-    assert held == [], f"lifted fingers still hold {held}"
+    _, _, moved = await check_ship_moves(page, 0, lambda: hold(page, [("thrust", 0, 0), ("left", 0, 0)],
+                                                                ["left", "thrust"]),
+                                         lambda: let_go(page, folder / "test-web-phone.png"))
     print(f"test-web: phone: upright it asks to be turned; turned, the picture fills {layout['w']:.0f} x "
           f"{layout['h']:.0f}, Start began a game and two fingers (thrust, left) moved the ship {moved:.0f} px")
     await page.ws.close()
@@ -379,39 +431,87 @@ async def phone(browser, url, folder):
 async def phone_stick(browser, url, folder):
     """Player 1 on a joystick: a stick takes the place of left and right, and
     the controls press the joystick's buttons on a pad of their own."""
-    page = await cdp.open_page(browser, "about:blank")
-    await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-    await page.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=2, mobile=True,
-                    screenOrientation={"type": "landscapePrimary", "angle": 90})
-    await page.call("Page.navigate", url=url)
-    await page.wait_for("typeof Module !== 'undefined' && Module.zarvoStarted > 0", 60, "the game to start")
+    page = await touch_screen(browser, url, 844, 390)
     await page.wait_for("Module.zarvoWeb.presented > 130", 30, "the title")
     assert not await page.eval("Module.zarvoWeb.touchStickShown()"), "a keyboard player 1 got the stick"
-    # The menu's Controls row, the third: the next set, Four Gamepads (player 1 on joystick 0).
-    for code in ("Escape", "ArrowDown", "ArrowDown", "ArrowRight", "Escape"):
-        await page.press(code)
-        await asyncio.sleep(0.3)
-    await page.wait_for("Module.zarvoWeb.readFile('/zarvo/zarvo.ini').startsWith('FourPads.Controls')", 10,
-                        "the four-pad control set")
+    await second_control_set(page, "player 1 on joystick 0")
     await page.wait_for("Module.zarvoWeb.touchStickShown()", 5, "the touch stick")
-    x, y, _ = await centre(page, "start")
-    await touch(page, "touchStart", [(0, (x, y))])
-    await asyncio.sleep(0.1)
-    await touch(page, "touchEnd", [])
-    await asyncio.sleep(3.5)
-    stick, thrust = await centre(page, "stick"), await centre(page, "thrust")
-
-    async def push():
-        await touch(page, "touchStart", [(0, thrust[:2]), (1, (stick[0] + stick[2] * 0.3, stick[1]))])
-        await asyncio.sleep(0.2)
-        held = await page.eval("Module.zarvoWeb.touchHeld()")
-        assert held == ["stick", "thrust"], f"two fingers hold {held}"
-
-    async def release():
-        await screenshot(page, folder / "test-web-phone-stick.png")
-        await touch(page, "touchEnd", [])
-    _, _, moved = await check_ship_moves(page, 0, push, release)
+    await tap(page, "start", 3.5)
+    _, _, moved = await check_ship_moves(page, 0, lambda: hold(page, [("thrust", 0, 0), ("stick", 0, 0.3)],
+                                                                ["stick", "thrust"]),
+                                         lambda: let_go(page, folder / "test-web-phone-stick.png"))
     print(f"test-web: phone, player 1 on a joystick: the touch stick and thrust moved the ship {moved:.0f} px")
+    await page.ws.close()
+
+
+def mouse_player_one(default_set):
+    """The default control set with player 1 on the mouse: thrust on the right
+    button, fire 1 left, fire 2 middle, warp Enter (one field a line: player
+    1's device is field 5, its six bindings fields 35 to 40)."""
+    lines = default_set.split("\r\n")
+    lines[0] = "Mouse Player One"
+    lines[4] = " 1 "
+    lines[34:40] = [" 2 ", " 0 ", " 0 ", " 1 ", " 4 ", " 13 "]
+    return "\r\n".join(lines)
+
+
+async def phone_mouse(browser, url, folder):
+    """Player 1 on the mouse: the stick points the ship (mouse motion), the
+    thrust control presses the mouse button the set binds to thrust."""
+    page = await touch_screen(browser, url, 844, 390)
+    await page.wait_for("Module.zarvoWeb.presented > 130", 30, "the title")
+    default = await page.eval("Module.zarvoWeb.readFile('/zarvo/Configs/Default.Controls')")
+    await second_control_set(page, "player 1 on the mouse", mouse_player_one(default))
+    await page.wait_for("Module.zarvoWeb.touchStickShown()", 5, "the touch stick of a mouse player")
+    await tap(page, "start", 3.5)
+    # A new ship points up; the stick held to the right turns it there.
+    before, after, moved = await check_ship_moves(
+        page, 0, lambda: hold(page, [("thrust", 0, 0), ("stick", 0, 0.4)], ["stick", "thrust"]),
+        lambda: let_go(page, folder / "test-web-phone-mouse.png"), 1.0)
+    dx, dy = after["x"] - before["x"], after["y"] - before["y"]
+    assert dx > 2 * abs(dy), f"the ship did not fly where the stick pointed (right): {before} -> {after}"
+    print(f"test-web: phone, player 1 on the mouse: with the stick held right and the thrust button, the ship "
+          f"turned from up to the right and flew {moved:.0f} px that way")
+    await page.ws.close()
+
+
+async def tablet(browser, url, folder):
+    """A tablet held sideways: player 1's controls on the left half, player 2's
+    (the default set's mouse player) on the right; P2 join brings player 2 in
+    as F2 does, and four fingers fly both ships at once."""
+    page = await touch_screen(browser, url, 1180, 820)
+    await page.wait_for("Module.zarvoWeb.presented > 130", 30, "the title")
+    await asyncio.sleep(0.5)
+    assert await page.eval("Module.zarvoWeb.touchSidesShown()") == 2, "the tablet shows one player's controls"
+    await page.wait_for("Module.zarvoWeb.touchStickShown(1) && !Module.zarvoWeb.touchStickShown(0)", 5,
+                        "the stick for player 2 (mouse) and keys for player 1")
+    # Every control of a side lies in its half and is large enough for a thumb.
+    for player, acts in ((0, ("left", "thrust", "right", "warp", "fire2", "fire1")),
+                         (1, ("stick", "thrust", "warp", "fire2", "fire1"))):
+        for act in acts:
+            x, _, w = await centre(page, act, player)
+            assert w >= 56 and (x + w / 2 <= 590 if player == 0 else x - w / 2 >= 590), \
+                f"player {player + 1}'s {act} control lies at {x:.0f} ({w:.0f} px wide)"
+    await tap(page, "start", 3.5)
+    cyan = "96,255,255"  # player 2's colour in the default set
+    assert (await measure(page, 1, cyan))["ship"] <= 5, "player 2 is in before joining"
+    await tap(page, "join2", 3.5)
+    assert (await measure(page, 1, cyan))["ship"] > 5, "P2 join did not bring player 2 in"
+
+    # Player 1 turns left and thrusts, player 2 points right and thrusts.
+    both = [await measure(page, 0), await measure(page, 1, cyan)]
+    await hold(page, [("thrust", 0, 0), ("left", 0, 0), ("thrust", 1, 0), ("stick", 1, 0.4)],
+               ["2:stick", "2:thrust", "left", "thrust"])
+    await asyncio.sleep(1.0)
+    await let_go(page, folder / "test-web-tablet.png")
+    await asyncio.sleep(0.3)
+    after = [await measure(page, 0), await measure(page, 1, cyan)]
+    moves = [((a["x"] - b["x"]) ** 2 + (a["y"] - b["y"]) ** 2) ** 0.5 for a, b in zip(both, after)]
+    assert min(moves) > 15, f"both ships should have moved: {both} -> {after}"
+    assert after[1]["x"] - both[1]["x"] > 2 * abs(after[1]["y"] - both[1]["y"]), \
+        f"player 2's ship did not fly where its stick pointed (right): {both[1]} -> {after[1]}"
+    print(f"test-web: tablet: two sides of controls; P2 join brought player 2 in; four fingers moved player 1's "
+          f"ship {moves[0]:.0f} px and player 2's {moves[1]:.0f} px (to the right, where its stick pointed)")
     await page.ws.close()
 
 
@@ -463,10 +563,9 @@ def main():
         server.server_close()
         print(f"test-web: {what}: the page says {text.splitlines()[0] if text else ''!r}"[:200])
     server, port = cdp.serve(str(folder))
-    with tempfile.TemporaryDirectory(prefix="zarvo-web-profile-", ignore_cleanup_errors=True) as profile:
-        run_browser(profile, lambda b: phone(b, f"http://127.0.0.1:{port}/index.html", folder))
-    with tempfile.TemporaryDirectory(prefix="zarvo-web-profile-", ignore_cleanup_errors=True) as profile:
-        run_browser(profile, lambda b: phone_stick(b, f"http://127.0.0.1:{port}/index.html", folder))
+    for step in (phone, phone_stick, phone_mouse, tablet):
+        with tempfile.TemporaryDirectory(prefix="zarvo-web-profile-", ignore_cleanup_errors=True) as profile:
+            run_browser(profile, lambda b: step(b, f"http://127.0.0.1:{port}/index.html", folder))
     server.shutdown()
     print("test-web: passed")
 
