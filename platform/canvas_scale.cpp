@@ -57,28 +57,29 @@ static bool DarkSpan(const uint32_t* top, const uint32_t* below, int first, int 
 void ScaleCanvasArea(const CanvasScaler& s, const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch,
                      int outX, int outY, bool swapRedBlue) {
   if (c.width != s.srcW || c.height != s.srcH) return;
-  // Output pixels are taken in runs; a run whose source pixels are all black
-  // (most of the picture, even at full load) is filled without mixing.
-  constexpr int kRun = 32;
+  // Most of the picture is black, even at full load: each output row is
+  // cleared first, and only short runs whose source pixels are not all black
+  // are mixed, pixel by pixel where any of the four source pixels is lit.
+  constexpr int kRun = 8;
+  const int x0 = std::max(0, area.x);
   const int x1 = std::min(area.x + area.w, s.dstW), y1 = std::min(area.y + area.h, s.dstH);
+  if (x0 >= x1) return;
   const int step = c.width > 1 ? 1 : 0;
   for (int y = std::max(0, area.y); y < y1; ++y) {
     const uint32_t* top = c.pixels.data() + static_cast<size_t>(s.row[y]) * c.width;
     const uint32_t* below = s.srcH > 1 ? top + c.width : top;
     const uint32_t wy = s.rowFrac[y];
     uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX;
-    for (int run = std::max(0, area.x); run < x1; run += kRun) {
+    std::fill(to + x0, to + x1, 0u);
+    for (int run = x0; run < x1; run += kRun) {
       const int end = std::min(x1, run + kRun);
-      if (DarkSpan(top, below, s.col[run], s.col[end - 1] + step)) {
-        std::fill(to + run, to + end, 0u);
-        continue;
-      }
+      if (DarkSpan(top, below, s.col[run], s.col[end - 1] + step)) continue;
       for (int x = run; x < end; ++x) {
         const int i = s.col[x];
-        const uint32_t wx = s.colFrac[x];
         const uint32_t a = top[i], b = top[i + step], d = below[i], e = below[i + step];
+        if ((a | b | d | e) == 0) continue;
         // Four equal pixels need no mixing.
-        uint32_t p = (a == b && d == e && a == d) ? a : Mix(Mix(a, b, wx), Mix(d, e, wx), wy);
+        uint32_t p = (a == b && d == e && a == d) ? a : Mix(Mix(a, b, s.colFrac[x]), Mix(d, e, s.colFrac[x]), wy);
         if (swapRedBlue) p = (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
         to[x] = p;
       }
