@@ -30,6 +30,13 @@ CanvasRect Intersect(const CanvasRect& r, int width, int height) {
 // area.w wide. Most of the picture is black: the lit pixels are found by
 // runs and spread into the black output, instead of gathering at every pixel.
 void BrightArea(BeamPicture& b, const CanvasRect& area, uint32_t* dst) {
+  if (b.beam == 1) {  // one-pixel beams: the plain picture itself
+    for (int y = 0; y < area.h; ++y) {
+      const uint32_t* row = b.plain.data() + static_cast<size_t>(area.y + y) * b.width + area.x;
+      std::copy(row, row + area.w, dst + static_cast<size_t>(y) * area.w);
+    }
+    return;
+  }
   const int a0 = -(b.beam / 2), a1 = (b.beam - 1) / 2;
   std::fill(dst, dst + static_cast<size_t>(area.w) * area.h, 0u);
   constexpr int kRun = 8;
