@@ -105,7 +105,7 @@ Figures FullLoad(bool windowed, BeamLook look) {
   return f;
 }
 
-void RunPresent() {
+void RunPresent(bool titles) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   std::printf("  SDL_VIDEODRIVER=%s, canvas %dx%d; CPU of the game process only (the X server's own work is not in it)\n",
               driver ? driver : "(default)", kWidth, kHeight);
@@ -117,7 +117,7 @@ void RunPresent() {
     setenv("ZARVO_FULL_PRESENT", whole ? "1" : "0", 1);
     for (int l = 0; l < kBeamLooks; ++l) {
       const BeamLook look = static_cast<BeamLook>(l);
-      for (int scene = 0; scene < 2; ++scene)
+      for (int scene = titles ? 0 : 1; scene < 2; ++scene)
         for (int windowed = 1; windowed >= 0; --windowed) {
           const Figures f = scene == 0 ? Title(windowed, look) : FullLoad(windowed, look);
           if (scene == 1) load[whole][l][windowed] = f.cpuMsPerPass;
@@ -141,6 +141,9 @@ void RunPresent() {
   }
 }
 
-BenchRegistrar reg("present", RunPresent);
+BenchRegistrar reg("present", [] { RunPresent(true); });
+// The full-load rows alone, for a quick look (the title rows start the real
+// program twenty-four times); not named "present...", so that `present` runs once.
+BenchRegistrar loadReg("full-load showing", [] { RunPresent(false); });
 
 }  // namespace

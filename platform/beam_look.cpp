@@ -30,6 +30,13 @@ CanvasRect Intersect(const CanvasRect& r, int width, int height) {
 // area.w wide. Most of the picture is black: the lit pixels are found by
 // runs and spread into the black output, instead of gathering at every pixel.
 void BrightArea(BeamPicture& b, const CanvasRect& area, uint32_t* dst) {
+  if (b.beam == 1) {  // one-pixel beams: the plain picture itself
+    for (int y = 0; y < area.h; ++y) {
+      const uint32_t* row = b.plain.data() + static_cast<size_t>(area.y + y) * b.width + area.x;
+      std::copy(row, row + area.w, dst + static_cast<size_t>(y) * area.w);
+    }
+    return;
+  }
   const int a0 = -(b.beam / 2), a1 = (b.beam - 1) / 2;
   std::fill(dst, dst + static_cast<size_t>(area.w) * area.h, 0u);
   constexpr int kRun = 8;
@@ -56,42 +63,6 @@ void BrightArea(BeamPicture& b, const CanvasRect& area, uint32_t* dst) {
   }
 }
 
-// Two box passes of radius r along n values (beyond the ends count as 0);
-// the second only for the count values from `from` on, written to out.
-void TentAcross(const int32_t* in, int32_t* mid, int n, int r, int from, int count, int32_t* out) {
-  int32_t sum = 0;
-  for (int i = 0; i <= std::min(r, n - 1); ++i) sum += in[i];
-  for (int i = 0; i < n; ++i) {
-    mid[i] = sum;
-    if (i + r + 1 < n) sum += in[i + r + 1];
-    if (i - r >= 0) sum -= in[i - r];
-  }
-  sum = 0;
-  for (int i = std::max(0, from - r); i <= std::min(from + r, n - 1); ++i) sum += mid[i];
-  for (int i = from; i < from + count; ++i) {
-    out[i - from] = sum;
-    if (i + r + 1 < n) sum += mid[i + r + 1];
-    if (i - r >= 0) sum -= mid[i - r];
-  }
-}
-
-// One box pass of radius r down the columns of a w x h block of one channel, all columns at
-// once; only rows from..to-1 of the result are written (to out row 0 on).
-void BoxPassDown(const int32_t* in, int32_t* out, int w, int h, int r, int from, int to, int32_t* sum) {
-  const size_t row = static_cast<size_t>(w);
-  std::fill(sum, sum + row, 0);
-  for (int y = 0; y <= std::min(from + r, h - 1); ++y)
-    if (y >= from - r)
-      for (size_t i = 0; i < row; ++i) sum[i] += in[y * row + i];
-  for (int y = from; y < to; ++y) {
-    std::copy(sum, sum + row, out + (y - from) * row);
-    if (y + r + 1 < h)
-      for (size_t i = 0; i < row; ++i) sum[i] += in[(y + r + 1) * row + i];
-    if (y - r >= 0)
-      for (size_t i = 0; i < row; ++i) sum[i] -= in[(y - r) * row + i];
-  }
-}
-
 void WriteRow(const uint32_t* from, int n, uint32_t* to, bool swapRedBlue) {
   if (!swapRedBlue) {
     std::copy(from, from + n, to);
@@ -108,92 +79,179 @@ void DrawBright(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch
              out + static_cast<ptrdiff_t>(outY + area.y + y) * pitch + outX + area.x, swap);
 }
 
-// One row of the glow look: the lit pixels plus their halo (glow * gain >> 22
-// per channel), each channel at most 255. Written so that it vectorises.
-void AddGlowRow(const uint32_t* __restrict lit, const int32_t* __restrict red, const int32_t* __restrict green,
-                const int32_t* __restrict blue, uint32_t gain, int n, uint32_t* __restrict to, bool swap) {
+// The halo's sums keep a pixel's three colour channels in 64-bit words, so
+// that every pass adds whole words: all three in one word, 21 bits each, while
+// the largest sum (255 * side^4, side = 2r + 1) fits in 21 bits (r up to 4:
+// pictures up to 2000 pixels high), else one word per channel. A strip's row
+// holds kStrip sums of each word in turn.
+constexpr int kStrip = 32;  // columns of the halo summed at once
+constexpr int kPackedShift = 21;
+constexpr uint64_t kPackedMask = (uint64_t{1} << kPackedShift) - 1;
+
+bool HaloFitsOneWord(int r) {
+  const uint64_t side = 2 * static_cast<uint64_t>(r) + 1;
+  return 255 * side * side * side * side <= kPackedMask;
+}
+
+template <int kWords>
+struct HaloWords;
+
+template <>
+struct HaloWords<1> {
+  using Product = uint32_t;  // glow * gain stays below 2^31: glow is at most 255 * side^4
+  static void Split(uint32_t p, uint64_t* w) {
+    w[0] = (p & 0xFF) | uint64_t{p >> 8 & 0xFF} << kPackedShift | uint64_t{p >> 16 & 0xFF} << 2 * kPackedShift;
+  }
+  static uint64_t Channel(const uint64_t* sums, int x, int c) { return sums[x] >> (kPackedShift * c) & kPackedMask; }
+  static bool Dark(const uint64_t* sums, int x) { return sums[x] == 0; }
+};
+
+template <>
+struct HaloWords<3> {
+  using Product = uint64_t;
+  static void Split(uint32_t p, uint64_t* w) { w[0] = p & 0xFF, w[1] = p >> 8 & 0xFF, w[2] = p >> 16 & 0xFF; }
+  static uint64_t Channel(const uint64_t* sums, int x, int c) { return sums[c * kStrip + x]; }
+  static bool Dark(const uint64_t* sums, int x) { return (sums[x] | sums[kStrip + x] | sums[2 * kStrip + x]) == 0; }
+};
+
+inline void AddRow(uint64_t* __restrict sum, const uint64_t* __restrict row, int n) {
+  for (int i = 0; i < n; ++i) sum[i] += row[i];
+}
+
+inline void SubtractRow(uint64_t* __restrict sum, const uint64_t* __restrict row, int n) {
+  for (int i = 0; i < n; ++i) sum[i] -= row[i];
+}
+
+// The halo of one band over the bright picture of e (the band widened by 2r,
+// cut to the picture): each lit pixel spreads a tent of weights 2r+1-|k| out to
+// |k| = 2r along its row, and two box passes of radius r run down the columns
+// (the first over e's rows, as the picture ends there). Strips of kStrip
+// columns out of reach of any lit pixel are black; rows of a strip whose sums
+// are all zero are skipped and give black. Sums are exact integers, so the
+// order of the work does not change a pixel.
+template <int kWords>
+void DrawHaloBand(BeamPicture& b, const CanvasRect& area, const CanvasRect& e, int r, uint32_t* out, int pitch,
+                  int outX, int outY, bool swap) {
+  using Words = HaloWords<kWords>;
+  using Product = typename Words::Product;
+  constexpr int kRow = kWords * kStrip;
+  int32_t tent[4 * kLargestGlowRadius + 1];
+  for (int k = -2 * r; k <= 2 * r; ++k) tent[k + 2 * r] = 2 * r + 1 - std::abs(k);
+  // Rows of the first pass down that the band's rows reach: fy0 .. fy1-1.
+  const int fy0 = std::max(area.y - r, e.y), fy1 = std::min(area.y + area.h + r, e.y + e.h);
+  b.sums.resize(static_cast<size_t>(e.h + (fy1 - fy0) + 1) * kRow);
+  uint64_t* across = b.sums.data();
+  uint64_t* first = across + static_cast<size_t>(e.h) * kRow;
+  uint64_t* sum = first + static_cast<size_t>(fy1 - fy0) * kRow;
+  b.litRows.resize(static_cast<size_t>(e.h + (fy1 - fy0)));
+  uint8_t* acrossLit = b.litRows.data();
+  uint8_t* firstLit = acrossLit + e.h;
+  const uint64_t side = 2 * static_cast<uint64_t>(r) + 1;
+  const Product gain = static_cast<Product>((kGlowGain << 22) / (side * side * side * side));
   const int redShift = swap ? 16 : 0, blueShift = swap ? 0 : 16;
-  for (int x = 0; x < n; ++x) {
-    const uint32_t p = lit[x];
-    const uint32_t r = std::min((p & 0xFF) + (static_cast<uint32_t>(red[x]) * gain >> 22), 255u);
-    const uint32_t g = std::min((p >> 8 & 0xFF) + (static_cast<uint32_t>(green[x]) * gain >> 22), 255u);
-    const uint32_t b = std::min((p >> 16 & 0xFF) + (static_cast<uint32_t>(blue[x]) * gain >> 22), 255u);
-    to[x] = r << redShift | g << 8 | b << blueShift;
+  const uint32_t* litColumns = b.column.data() - e.x;
+  for (int sx = area.x; sx < area.x + area.w; sx += kStrip) {
+    const int sw = std::min(kStrip, area.x + area.w - sx);
+    const int c0 = std::max(e.x, sx - 2 * r), c1 = std::min(e.x + e.w, sx + sw + 2 * r);
+    uint32_t reached = 0;
+    for (int x = c0; x < c1; ++x) reached |= litColumns[x];
+    if (!reached) {
+      for (int y = area.y; y < area.y + area.h; ++y) {
+        uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + sx;
+        std::fill(to, to + sw, 0u);
+      }
+      continue;
+    }
+    // Across, every row of e: the tents of the lit pixels that reach the strip.
+    for (int y = 0; y < e.h; ++y) {
+      const uint32_t* lit = b.bright.data() + static_cast<size_t>(y) * e.w - e.x;
+      uint32_t any = 0;
+      for (int x = c0; x < c1; ++x) any |= lit[x];
+      acrossLit[y] = any != 0;
+      if (!any) continue;
+      uint64_t* row = across + static_cast<size_t>(y) * kRow;
+      std::fill(row, row + kRow, uint64_t{0});
+      for (int x = c0; x < c1; ++x) {
+        if (!lit[x]) continue;
+        uint64_t words[kWords];
+        Words::Split(lit[x], words);
+        const int from = std::max(sx, x - 2 * r), to = std::min(sx + sw, x + 2 * r + 1);
+        const int32_t* weight = tent + (from - x + 2 * r);
+        for (int w = 0; w < kWords; ++w) {
+          uint64_t* into = row + w * kStrip - sx;
+          for (int t = from; t < to; ++t) into[t] += words[w] * static_cast<uint64_t>(weight[t - from]);
+        }
+      }
+    }
+    // Down, first pass: the across rows y-r .. y+r that lie in e. The row
+    // leaving the window is taken off before the next is added, so no packed
+    // channel ever holds more than a whole window's sum.
+    std::fill(sum, sum + kRow, uint64_t{0});
+    int litIn = 0;
+    for (int y = std::max(e.y, fy0 - r); y <= std::min(e.y + e.h - 1, fy0 + r); ++y)
+      if (acrossLit[y - e.y]) AddRow(sum, across + static_cast<size_t>(y - e.y) * kRow, kRow), ++litIn;
+    for (int y = fy0; y < fy1; ++y) {
+      firstLit[y - fy0] = litIn > 0;
+      if (litIn) std::copy(sum, sum + kRow, first + static_cast<size_t>(y - fy0) * kRow);
+      const int leaving = y - r, coming = y + r + 1;
+      if (leaving >= e.y && acrossLit[leaving - e.y])
+        SubtractRow(sum, across + static_cast<size_t>(leaving - e.y) * kRow, kRow), --litIn;
+      if (coming < e.y + e.h && acrossLit[coming - e.y])
+        AddRow(sum, across + static_cast<size_t>(coming - e.y) * kRow, kRow), ++litIn;
+    }
+    // Down, second pass over the first, and the band's rows written: the lit
+    // pixels plus their halo (glow * gain >> 22 per channel), at most 255.
+    std::fill(sum, sum + kRow, uint64_t{0});
+    litIn = 0;
+    for (int y = std::max(fy0, area.y - r); y <= std::min(fy1 - 1, area.y + r); ++y)
+      if (firstLit[y - fy0]) AddRow(sum, first + static_cast<size_t>(y - fy0) * kRow, kRow), ++litIn;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + sx;
+      if (!litIn) {
+        std::fill(to, to + sw, 0u);  // no halo: no lit pixel either
+      } else {
+        const uint32_t* lit = b.bright.data() + static_cast<size_t>(y - e.y) * e.w + (sx - e.x);
+        for (int x = 0; x < sw; ++x) {
+          const uint32_t p = lit[x];
+          if (!p && Words::Dark(sum, x)) {  // most of a strip's row, even near lines
+            to[x] = 0;
+            continue;
+          }
+          const uint32_t red = static_cast<uint32_t>(std::min<Product>(
+              (p & 0xFF) + (static_cast<Product>(Words::Channel(sum, x, 0)) * gain >> 22), 255));
+          const uint32_t green = static_cast<uint32_t>(std::min<Product>(
+              (p >> 8 & 0xFF) + (static_cast<Product>(Words::Channel(sum, x, 1)) * gain >> 22), 255));
+          const uint32_t blue = static_cast<uint32_t>(std::min<Product>(
+              (p >> 16 & 0xFF) + (static_cast<Product>(Words::Channel(sum, x, 2)) * gain >> 22), 255));
+          to[x] = red << redShift | green << 8 | blue << blueShift;
+        }
+      }
+      const int leaving = y - r, coming = y + r + 1;
+      if (leaving >= fy0 && firstLit[leaving - fy0])
+        SubtractRow(sum, first + static_cast<size_t>(leaving - fy0) * kRow, kRow), --litIn;
+      if (coming < fy1 && firstLit[coming - fy0])
+        AddRow(sum, first + static_cast<size_t>(coming - fy0) * kRow, kRow), ++litIn;
+    }
   }
 }
 
 // Bright plus the halo: the bright picture blurred by a box filter of radius r
-// applied twice each way (a tent reaching 2r), added channel by channel. Each
-// colour channel has its own plane so that the passes run over plain rows.
+// applied twice each way (a tent reaching 2r), added channel by channel.
 void DrawGlowBand(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY, bool swap) {
   const int r = GlowRadius(b.beam);
   const CanvasRect e = Intersect({area.x - 2 * r, area.y - 2 * r, area.w + 4 * r, area.h + 4 * r}, b.width, b.height);
   b.bright.resize(static_cast<size_t>(e.w) * e.h);
   BrightArea(b, e, b.bright.data());
-  const bool dark = std::all_of(b.bright.begin(), b.bright.end(), [](uint32_t p) { return p == 0; });
-  if (dark) {
-    for (int y = area.y; y < area.y + area.h; ++y) {
-      uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + area.x;
-      std::fill(to, to + area.w, 0u);
-    }
-    return;
-  }
-  // Across: every row of e, kept only for the area's columns. Two box passes
-  // make a tent of weights 2r+1-|k| out to |k| = 2r; most of a row is black,
-  // so each lit pixel spreads its tent instead of every pixel summing one.
-  const size_t across = static_cast<size_t>(area.w) * e.h, down = static_cast<size_t>(area.w) * area.h;
-  std::vector<int32_t>& h = b.planes[0];
-  std::vector<int32_t>& v = b.planes[1];
-  h.assign(3 * across, 0);
-  v.resize(3 * (down + across) + std::max(area.w, 2 * (e.w + 4 * r)));
-  int32_t tent[4 * kLargestGlowRadius + 1];
-  for (int k = -2 * r; k <= 2 * r; ++k) tent[k + 2 * r] = 2 * r + 1 - std::abs(k);
-  int32_t* line = v.data() + 3 * (down + across);
+  // Which columns of e hold a lit pixel in any row.
+  b.column.assign(static_cast<size_t>(e.w), 0u);
   for (int y = 0; y < e.h; ++y) {
     const uint32_t* lit = b.bright.data() + static_cast<size_t>(y) * e.w;
-    const int count = static_cast<int>(std::count_if(lit, lit + e.w, [](uint32_t p) { return p != 0; }));
-    if (count * (4 * r + 1) > 2 * e.w) {
-      // A busy row: running sums cost less than spreading every lit pixel.
-      for (int c = 0; c < 3; ++c) {
-        int32_t* row = h.data() + c * across + static_cast<size_t>(y) * area.w;
-        // 2r zeros each side: the tent then runs past the ends as spreading does.
-        std::fill(line, line + 2 * r, 0);
-        std::fill(line + 2 * r + e.w, line + 4 * r + e.w, 0);
-        for (int x = 0; x < e.w; ++x) line[2 * r + x] = lit[x] >> (8 * c) & 0xFF;
-        TentAcross(line, line + e.w + 4 * r, e.w + 4 * r, r, area.x - e.x + 2 * r, area.w, row);
-      }
-      continue;
-    }
-    for (int x = 0; count && x < e.w; ++x) {
-      const uint32_t p = lit[x];
-      if (!p) continue;
-      const int from = std::max(area.x, e.x + x - 2 * r), to = std::min(area.x + area.w, e.x + x + 2 * r + 1);
-      const int32_t* weight = tent + (from - (e.x + x) + 2 * r);
-      for (int c = 0; c < 3; ++c) {
-        const int32_t value = p >> (8 * c) & 0xFF;
-        if (!value) continue;
-        int32_t* row = h.data() + c * across + static_cast<size_t>(y) * area.w - area.x;
-        for (int t = from; t < to; ++t) row[t] += value * weight[t - from];
-      }
-    }
+    for (int x = 0; x < e.w; ++x) b.column[x] |= lit[x];
   }
-  const int skip = area.x - e.x;
-  // Down: the first pass over every row, the second only for the area's rows.
-  int32_t* first = v.data() + 3 * down;
-  int32_t* sum = first + across;
-  for (int c = 0; c < 3; ++c) {
-    BoxPassDown(h.data() + c * across, first, area.w, e.h, r, 0, e.h, sum);
-    BoxPassDown(first, v.data() + c * down, area.w, e.h, r, area.y - e.y, area.y - e.y + area.h, sum);
-  }
-  // glow * gain >> 22 stays below 2^32: glow is at most 255 * side^4.
-  const uint32_t side = 2 * r + 1;
-  const uint32_t gain = static_cast<uint32_t>((kGlowGain << 22) / (side * side * side * side));
-  for (int y = 0; y < area.h; ++y) {
-    const size_t at = static_cast<size_t>(y) * area.w;
-    AddGlowRow(b.bright.data() + static_cast<size_t>(y + area.y - e.y) * e.w + skip, v.data() + at,
-               v.data() + down + at, v.data() + 2 * down + at, gain, area.w,
-               out + static_cast<ptrdiff_t>(outY + area.y + y) * pitch + outX + area.x, swap);
-  }
+  if (HaloFitsOneWord(r))
+    DrawHaloBand<1>(b, area, e, r, out, pitch, outX, outY, swap);
+  else
+    DrawHaloBand<3>(b, area, e, r, out, pitch, outX, outY, swap);
 }
 
 }  // namespace

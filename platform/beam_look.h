@@ -42,7 +42,8 @@ struct BeamPicture {
   CanvasScaler scaler;
   Canvas tiles;  // which parts of the picture need their look drawn again (no pixels)
   std::vector<uint32_t> bright, column;  // scratch
-  std::vector<int32_t> planes[2];        // scratch for the halo, three channels each
+  std::vector<uint64_t> sums;            // scratch for the halo
+  std::vector<uint8_t> litRows;
 };
 
 // Sets the picture up for a look, a canvas and a size on the screen. Returns

@@ -155,17 +155,28 @@ static void DrawSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y
   const uint32_t pen = c.pen;
   uint32_t* px = c.pixels.data();
   if (x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h) {
-    // Each step moves along x, y or both until the end point; the steps are the longer side.
+    // The steps are the longer side. Along it every step moves (the error
+    // never leaves the half that allows it), so only the shorter side's move
+    // is decided per pixel, by a mask rather than a branch: the moves follow
+    // no pattern a branch predictor could learn.
     const int ex = static_cast<int>(dx), ey = static_cast<int>(dy);
     int e = static_cast<int>(err);
     const ptrdiff_t stepX = sx, stepY = sy * static_cast<ptrdiff_t>(w);
     uint32_t* p = px + y0 * w + x0;
-    for (int n = std::max(ex, -ey); n > 0; --n) {
-      *p = pen;
-      const int e2 = 2 * e;
-      const bool moveX = e2 >= ey, moveY = e2 <= ex;
-      e += (moveX ? ey : 0) + (moveY ? ex : 0);
-      p += (moveX ? stepX : 0) + (moveY ? stepY : 0);
+    if (ex >= -ey) {
+      for (int n = ex; n > 0; --n) {
+        *p = pen;
+        const int moveY = -static_cast<int>(2 * e <= ex);  // all ones when y moves
+        e += ey + (ex & moveY);
+        p += stepX + (stepY & moveY);
+      }
+    } else {
+      for (int n = -ey; n > 0; --n) {
+        *p = pen;
+        const int moveX = -static_cast<int>(2 * e >= ey);  // all ones when x moves
+        e += ex + (ey & moveX);
+        p += stepY + (stepX & moveX);
+      }
     }
     return;
   }

@@ -36,6 +36,11 @@ void PrepareScaler(CanvasScaler& s, int srcW, int srcH, int dstW, int dstH) {
   s.srcW = srcW, s.srcH = srcH, s.dstW = dstW, s.dstH = dstH;
   Prepare(srcW, dstW, s.col, s.colFrac);
   Prepare(srcH, dstH, s.row, s.rowFrac);
+  s.firstOut.assign(static_cast<size_t>(std::max(0, srcW)) + 1, dstW);
+  for (int j = 0, x = 0; j <= srcW; ++j) {  // col never decreases
+    while (x < dstW && s.col[x] < j) ++x;
+    s.firstOut[j] = x;
+  }
 }
 
 CanvasRect ScaledArea(const CanvasScaler& s, const CanvasRect& changed) {
@@ -47,41 +52,47 @@ CanvasRect ScaledArea(const CanvasScaler& s, const CanvasRect& changed) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// True when the source pixels first..last of both rows are all black.
-static bool DarkSpan(const uint32_t* top, const uint32_t* below, int first, int last) {
-  uint32_t any = 0;
-  for (int i = first; i <= last; ++i) any |= top[i] | below[i];
-  return any == 0;
-}
-
 void ScaleCanvasArea(const CanvasScaler& s, const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch,
                      int outX, int outY, bool swapRedBlue) {
   if (c.width != s.srcW || c.height != s.srcH) return;
-  // Output pixels are taken in runs; a run whose source pixels are all black
-  // (most of the picture, even at full load) is filled without mixing.
-  constexpr int kRun = 32;
+  // Most of the picture is black, even at full load: each output row is
+  // cleared first, the two source rows it mixes are looked through eight
+  // columns at a time, and only the output pixels that read a block with a
+  // lit pixel are mixed.
+  constexpr int kBlock = 8;
+  const int x0 = std::max(0, area.x);
   const int x1 = std::min(area.x + area.w, s.dstW), y1 = std::min(area.y + area.h, s.dstH);
+  if (x0 >= x1) return;
   const int step = c.width > 1 ? 1 : 0;
+  const int s0 = s.col[x0], s1 = s.col[x1 - 1] + step;  // the source columns read
   for (int y = std::max(0, area.y); y < y1; ++y) {
     const uint32_t* top = c.pixels.data() + static_cast<size_t>(s.row[y]) * c.width;
     const uint32_t* below = s.srcH > 1 ? top + c.width : top;
     const uint32_t wy = s.rowFrac[y];
     uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX;
-    for (int run = std::max(0, area.x); run < x1; run += kRun) {
-      const int end = std::min(x1, run + kRun);
-      if (DarkSpan(top, below, s.col[run], s.col[end - 1] + step)) {
-        std::fill(to + run, to + end, 0u);
-        continue;
+    std::fill(to + x0, to + x1, 0u);
+    int done = x0;  // output pixels before this are written
+    for (int i = s0; i <= s1; i += kBlock) {
+      const int n = std::min(kBlock, s1 + 1 - i);
+      uint32_t any = 0;
+      if (n == kBlock) {
+        for (int k = 0; k < kBlock; ++k) any |= top[i + k] | below[i + k];
+      } else {
+        for (int k = 0; k < n; ++k) any |= top[i + k] | below[i + k];
       }
-      for (int x = run; x < end; ++x) {
-        const int i = s.col[x];
-        const uint32_t wx = s.colFrac[x];
-        const uint32_t a = top[i], b = top[i + step], d = below[i], e = below[i + step];
+      if (!any) continue;
+      // The output pixels whose left or right source column lies in the block.
+      const int from = std::max(done, s.firstOut[std::max(0, i - step)]), end = std::min(x1, s.firstOut[i + n]);
+      for (int x = from; x < end; ++x) {
+        const int j = s.col[x];
+        const uint32_t a = top[j], b = top[j + step], d = below[j], e = below[j + step];
+        if ((a | b | d | e) == 0) continue;
         // Four equal pixels need no mixing.
-        uint32_t p = (a == b && d == e && a == d) ? a : Mix(Mix(a, b, wx), Mix(d, e, wx), wy);
+        uint32_t p = (a == b && d == e && a == d) ? a : Mix(Mix(a, b, s.colFrac[x]), Mix(d, e, s.colFrac[x]), wy);
         if (swapRedBlue) p = (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
         to[x] = p;
       }
+      done = std::max(done, end);
     }
   }
 }

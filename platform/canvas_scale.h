@@ -11,6 +11,7 @@ struct CanvasScaler {
   int srcW = 0, srcH = 0, dstW = 0, dstH = 0;
   std::vector<int32_t> col, row;  // first source column / row of each output column / row
   std::vector<uint16_t> colFrac, rowFrac;  // weight of the next one, 0..256
+  std::vector<int32_t> firstOut;  // srcW + 1 entries: the first output column reading source column j or later
 };
 
 // canvas_scale.cpp

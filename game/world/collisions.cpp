@@ -191,12 +191,13 @@ static bool SegmentCrossesOutline(float ax, float ay, float bx, float by, const 
 
 namespace {
 
-// The active junk pieces' boxes side by side in slot order, so that every shot
-// runs through them in one short loop instead of through the pieces themselves.
+// The active junk pieces' boxes side by side in slot order, each edge in an
+// array of its own, so that every shot tests all of them in one short loop
+// without branches instead of going through the pieces themselves.
 struct JunkBoxes {
   int count = 0;
   int16_t slot[kMaxJunk];
-  CollisionBox box[kMaxJunk];
+  float left[kMaxJunk], right[kMaxJunk], top[kMaxJunk], bottom[kMaxJunk];
 };
 
 void TakeJunkBoxes(const World& w, JunkBoxes& b) {
@@ -205,8 +206,17 @@ void TakeJunkBoxes(const World& w, JunkBoxes& b) {
     const JunkPiece& p = w.junk[j];
     if (!p.active) continue;
     b.slot[b.count] = static_cast<int16_t>(j);
-    b.box[b.count++] = {p.boxLeft, p.boxRight, p.boxTop, p.boxBottom};
+    b.left[b.count] = p.boxLeft;
+    b.right[b.count] = p.boxRight;
+    b.top[b.count] = p.boxTop;
+    b.bottom[b.count++] = p.boxBottom;
   }
+}
+
+// SegmentMayTouchBox for every box at once, in one loop.
+void MarkBoxesInReach(const JunkBoxes& b, float ax, float ay, float bx, float by, uint8_t* inReach) {
+  for (int k = 0; k < b.count; ++k)
+    inReach[k] = SegmentMayTouchBox(ax, ay, bx, by, {b.left[k], b.right[k], b.top[k], b.bottom[k]});
 }
 
 }  // namespace
@@ -218,8 +228,10 @@ static ShotCandidate FindShotTarget(GameWindow& g, int index, int attacker, cons
   ShotSegment(shot, ax, ay, bx, by);
   auto distance = [&shot](float x, float y) { return VectorLength(shot.x - x, shot.y - y); };
   ShotCandidate c;
+  uint8_t inReach[kMaxJunk];
+  MarkBoxesInReach(boxes, ax, ay, bx, by, inReach);
   for (int k = 0; k < boxes.count; ++k) {
-    if (!SegmentMayTouchBox(ax, ay, bx, by, boxes.box[k])) continue;
+    if (!inReach[k]) continue;
     const JunkPiece& p = g.world.junk[boxes.slot[k]];
     if (SegmentCrossesOutline(ax, ay, bx, by, p.screenPoints, p.closeIndex))
       c.Offer(Target::Junk, boxes.slot[k], distance(p.x, p.y));

@@ -135,18 +135,14 @@ void EnsureHull(GameWindow& g, int p);  // computes the hull unless this frame's
 bool SegmentCrossesHull(float ax, float ay, float bx, float by, const Player& s);
 bool OutlineCrossesHull(const CanvasPoint* outline, int closeIndex, const Player& s);
 bool HullsCross(const Player& p, const Player& q);
-// Rejects a segment only when both ends lie beyond the same side of the box.
-// Inline: every shot meets every junk piece's box in every frame.
+// Rejects a segment only when both ends lie beyond the same side of the box
+// (an end inside the box, its top and bottom edges included, is beyond none).
+// Inline and without branches: every shot meets every junk piece's box in
+// every frame, all boxes in one loop.
 inline bool SegmentMayTouchBox(float ax, float ay, float bx, float by, const CollisionBox& box) {
-  auto inside = [&box](float x, float y) {
-    return box.left < x && x < box.right && box.top <= y && y <= box.bottom;
-  };
-  if (inside(ax, ay) || inside(bx, by)) return true;
-  if (ax <= box.left && bx <= box.left) return false;
-  if (ax >= box.right && bx >= box.right) return false;
-  if (ay < box.top && by < box.top) return false;
-  if (ay > box.bottom && by > box.bottom) return false;
-  return true;
+  const bool beyond = ((ax <= box.left) & (bx <= box.left)) | ((ax >= box.right) & (bx >= box.right)) |
+                      ((ay < box.top) & (by < box.top)) | ((ay > box.bottom) & (by > box.bottom));
+  return !beyond;
 }
 
 // collisions.cpp

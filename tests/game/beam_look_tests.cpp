@@ -141,6 +141,47 @@ TEST(BeamLook, MovedLineLeavesNoTrail) {
   }
 }
 
+// Every look's whole picture of a busy canvas (lines of every slope and colour,
+// some running off the canvas, a block of close parallel lines, points at the
+// edges), shown 1:1, scaled up and down, and at the heights where the halo's
+// sums change form (2 and 3 pixel beams), pixel for pixel as kept from before
+// the looks were made faster: their hashes.
+TEST(BeamLook, PicturesAreTheKeptOnes) {
+  Canvas c;
+  ResizeCanvas(c, 320, 240);
+  std::mt19937 rnd(11);
+  for (int i = 0; i < 90; ++i) {
+    SetPenColour(c, rnd() & 0xFFFFFF);
+    MoveTo(c, static_cast<int>(rnd() % 400) - 40, static_cast<int>(rnd() % 320) - 40);
+    LineTo(c, static_cast<int>(rnd() % 400) - 40, static_cast<int>(rnd() % 320) - 40);
+  }
+  SetPenColour(c, 0xFFFFFF);
+  for (int y = 100; y < 140; y += 2) {
+    MoveTo(c, 20, y);
+    LineTo(c, 300, y);
+  }
+  for (const auto& p : {std::pair{0, 0}, std::pair{319, 0}, std::pair{0, 239}, std::pair{319, 239}})
+    SetCanvasPixel(c, p.first, p.second, 0x40C0FF);
+  const struct {
+    int width, height;
+    uint64_t hash[kBeamLooks];  // Thin, Bright, Glow
+  } cases[] = {
+      {320, 240, {0xbb15ce95eae24955ull, 0xbb15ce95eae24955ull, 0xfe1bab8f7faf6e49ull}},
+      {480, 360, {0x87f7b3eea752cf31ull, 0x87f7b3eea752cf31ull, 0x97d34d7061ea60bcull}},
+      {200, 150, {0x48ab64fb5c02632aull, 0x48ab64fb5c02632aull, 0x7a5dc5518210cbb7ull}},
+      {240, 1100, {0xab778957d0898f2eull, 0xded7baa2dd58a86cull, 0xd4f217b03d3d83ebull}},
+      {160, 2100, {0xd60b73ad7bd7af0bull, 0xede7c0382bd71bb7ull, 0x4c1a59b613f94d1eull}},
+  };
+  for (const auto& k : cases)
+    for (int l = 0; l < kBeamLooks; ++l) {
+      const BeamLook look = static_cast<BeamLook>(l);
+      uint64_t hash = 14695981039346656037ull;  // FNV-1a over the pixels' bytes
+      for (uint32_t p : ShownPicture(c, look, k.width, k.height))
+        for (int b = 0; b < 4; ++b) hash = (hash ^ (p >> (8 * b) & 0xFF)) * 1099511628211ull;
+      EXPECT_EQ(hash, k.hash[l]) << BeamLookName(look) << " at " << k.width << "x" << k.height;
+    }
+}
+
 TEST(BeamLook, NamesReadBackAndUnknownOnesFallBack) {
   for (int i = 0; i < kBeamLooks; ++i) {
     const BeamLook look = static_cast<BeamLook>(i);

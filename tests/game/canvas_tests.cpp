@@ -172,8 +172,10 @@ TEST(CanvasScale, OneToOneCopiesAndRedCanMoveHigh) {
 }
 
 // A segment with both ends on the canvas takes the unchecked stepping; the same
-// segment ending one pixel past the right edge (never lit: lines leave out their
-// end point) takes the checked one. Both must light the same pixels.
+// segment ending one pixel past an edge (never lit: lines leave out their end
+// point) takes the checked one. Both must light the same pixels, in every
+// direction: the end lies past the right, left, bottom and top edge in turn,
+// on a canvas one pixel larger (and the drawing moved by one) for the unchecked run.
 TEST(CanvasLines, OnCanvasSteppingMatchesTheCheckedPath) {
   constexpr int kW = 97, kH = 61;
   uint32_t seed = 12345;
@@ -181,22 +183,32 @@ TEST(CanvasLines, OnCanvasSteppingMatchesTheCheckedPath) {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
   };
-  for (int i = 0; i < 400; ++i) {
-    const int32_t x0 = next(kW), y0 = next(kH), y1 = next(kH);
-    Canvas fast, checked;
-    ResizeCanvas(fast, kW + 1, kH);
-    ResizeCanvas(checked, kW, kH);
-    SetPenColour(fast, 0x123456);
-    SetPenColour(checked, 0x123456);
-    MoveTo(fast, x0, y0);
-    LineTo(fast, kW, y1);
-    MoveTo(checked, x0, y0);
-    LineTo(checked, kW, y1);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
-        ASSERT_EQ(GetCanvasPixel(fast, x, y), GetCanvasPixel(checked, x, y))
-            << "segment " << x0 << "," << y0 << " to " << kW << "," << y1 << " at " << x << "," << y;
-    EXPECT_EQ(GetCanvasPixel(fast, kW, y1), 0u);
+  const struct {
+    const char* edge;
+    int growX, growY, shiftX, shiftY;
+  } edges[] = {{"right", 1, 0, 0, 0}, {"left", 1, 0, 1, 0}, {"bottom", 0, 1, 0, 0}, {"top", 0, 1, 0, 1}};
+  for (const auto& k : edges) {
+    SCOPED_TRACE(k.edge);
+    for (int i = 0; i < 300; ++i) {
+      const int32_t x0 = next(kW), y0 = next(kH);
+      int32_t x1 = next(kW), y1 = next(kH);
+      if (k.growX) x1 = k.shiftX ? -1 : kW;
+      if (k.growY) y1 = k.shiftY ? -1 : kH;
+      Canvas fast, checked;
+      ResizeCanvas(fast, kW + k.growX, kH + k.growY);
+      ResizeCanvas(checked, kW, kH);
+      SetPenColour(fast, 0x123456);
+      SetPenColour(checked, 0x123456);
+      MoveTo(fast, x0 + k.shiftX, y0 + k.shiftY);
+      LineTo(fast, x1 + k.shiftX, y1 + k.shiftY);
+      MoveTo(checked, x0, y0);
+      LineTo(checked, x1, y1);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          ASSERT_EQ(GetCanvasPixel(fast, x + k.shiftX, y + k.shiftY), GetCanvasPixel(checked, x, y))
+              << "segment " << x0 << "," << y0 << " to " << x1 << "," << y1 << " at " << x << "," << y;
+      EXPECT_EQ(GetCanvasPixel(fast, x1 + k.shiftX, y1 + k.shiftY), 0u);
+    }
   }
 }
 

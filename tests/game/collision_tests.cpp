@@ -98,6 +98,7 @@ TEST(CollisionHelpers, SegmentMayTouchBoxRejectsOnlyOneSidedSegments) {
       {-5, 11, 20, 30, false, "both below"},
       {-10, 5, 20, 5, true, "straight through"},
       {-10, 5, 5, -10, true, "past the corner: not rejected by the quick test"},
+      {std::nanf(""), 5, 50, 50, true, "an end that is not a number is beyond no side"},
   };
   for (const auto& c : cases) EXPECT_EQ(SegmentMayTouchBox(c.ax, c.ay, c.bx, c.by, box), c.expected) << c.what;
 }
