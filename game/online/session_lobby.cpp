@@ -123,6 +123,8 @@ void BeginOnlineGame(GameWindow& g) {
   o.startReceived = false;
   o.playing = true;
   o.frame = o.startFrame;
+  o.sentFrame = kNoFrame;
+  for (OnlineWatcher& w : o.watchers) w.frame = o.startFrame;
   o.pendingToggles = 0;
   o.lastClock = -1;
   o.stepMs = 16;

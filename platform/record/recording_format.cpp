@@ -302,7 +302,8 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
     ++lineNumber;
     v = Split(NextLine(text, pos, ended), ' ');
     int64_t players, waitFor, frames;
-    if (v.size() != 7 || (v[1] != "host" && v[1] != "join") || !ParseInt(v[3], 1, 4, players) ||
+    // Players 0: a watcher, which only joins.
+    if (v.size() != 7 || (v[1] != "host" && v[1] != "join") || !ParseInt(v[3], v[1] == "join" ? 0 : 1, 4, players) ||
         !ParseInt(v[4], 0, 4, waitFor) || !ParseInt(v[5], 0, INT64_MAX / 2, frames))
       return fail("bad online line");
     h.online = true;

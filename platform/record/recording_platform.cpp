@@ -23,6 +23,9 @@ class RecordingNet final : public NetTransport {
   int BoundPort() override;
   bool Connect(const std::string& host, int port, std::string& error) override;
   void Send(int peer, const std::vector<uint8_t>& packet) override { inner->Send(peer, packet); }
+  void SendUnreliable(int peer, const std::vector<uint8_t>& packet) override { inner->SendUnreliable(peer, packet); }
+  void Flush() override { inner->Flush(); }
+  uint64_t BytesSent() override { return inner->BytesSent(); }  // a figure only: not recorded
   NetEvent Poll(int waitMs) override;
   void Drop(int peer) override { inner->Drop(peer); }
   int RoundTripMs(int peer) override;

@@ -36,9 +36,26 @@ TEST(NetPackets, EveryKindReadsBackAsWritten) {
   packets.push_back(lobby);
   packets.push_back(FullStart());
   NetPacket input;
-  input.kind = PacketKind::Input, input.machine = 2, input.frame = 99, input.stepMs = 17, input.delay = 12;
-  input.system = kSystemPause, input.playerBits[1] = kInputFire1 | kInputToggle;
+  input.kind = PacketKind::Input, input.machine = 2, input.frame = 99, input.runLength = 3;
+  input.run[0].have = true, input.run[0].players = 2, input.run[0].system = kSystemPause;
+  input.run[0].player[1].bits = kInputFire1 | kInputToggle;
+  input.run[2].have = true, input.run[2].players = 1;  // run[1]: a frame it sent nothing for
   packets.push_back(input);
+  NetPacket frame;
+  frame.kind = PacketKind::Frame, frame.frame = 12345, frame.stepMs = 17, frame.delay = 12, frame.machineCount = 3;
+  frame.inputs[0].have = true, frame.inputs[0].players = 1, frame.inputs[0].player[0].bits = kInputThrust;
+  frame.inputs[2].have = true, frame.inputs[2].players = 4, frame.inputs[2].system = kSystemEndGame;
+  frame.inputs[2].player[3].bits = kInputWarp;
+  packets.push_back(frame);
+  NetPacket watcherHello;
+  watcherHello.kind = PacketKind::Hello, watcherHello.machineName = "sofa", watcherHello.players = 0;
+  packets.push_back(watcherHello);
+  NetPacket watcherWelcome;
+  watcherWelcome.kind = PacketKind::Welcome, watcherWelcome.machine = kWatcherMachine;
+  packets.push_back(watcherWelcome);
+  NetPacket watching;
+  watching.kind = PacketKind::Watching, watching.frame = 777;
+  packets.push_back(watching);
   NetPacket hash;
   hash.kind = PacketKind::StateHash, hash.machine = 3, hash.frame = 120, hash.hash = ~0ull;
   packets.push_back(hash);
@@ -60,6 +77,13 @@ TEST(NetPackets, EveryKindReadsBackAsWritten) {
   EXPECT_EQ(back.settings.seed, 0x0123456789ABCDEFull);
   EXPECT_EQ(back.settings.trackIndex, 3);
   EXPECT_EQ(back.frame, 4321u);
+  // A Frame carries each machine's own players only: a machine that left costs one byte.
+  const std::vector<uint8_t> frameBytes = EncodePacket(frame);
+  EXPECT_EQ(frameBytes.size(), 4u + 8 + (1 + 1) + 1 + (1 + 4));
+  ASSERT_TRUE(DecodePacket(frameBytes.data(), frameBytes.size(), back, error)) << error;
+  EXPECT_FALSE(back.inputs[1].have);
+  EXPECT_EQ(back.inputs[2].player[3].bits, kInputWarp);
+  EXPECT_EQ(back.inputs[2].system, kSystemEndGame);
 }
 
 // Bytes from the network are refused, with the field named, when anything is off.
@@ -79,11 +103,21 @@ TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
   std::vector<uint8_t> longer = good;
   longer.push_back(0);
   NetPacket input;
-  input.kind = PacketKind::Input;
+  input.kind = PacketKind::Input, input.runLength = 1;
   std::vector<uint8_t> badMachine = EncodePacket(input);
   badMachine[4] = 4;  // machines are 0..3
-  input.machine = 0, input.delay = 61;
-  std::vector<uint8_t> longDelay = EncodePacket(input);
+  std::vector<uint8_t> noRun = EncodePacket(input);
+  noRun[9] = 0;  // a run of no frames
+  NetPacket frame;
+  frame.kind = PacketKind::Frame, frame.delay = 61;
+  std::vector<uint8_t> longDelay = EncodePacket(frame);
+  frame.delay = 4, frame.machineCount = 1, frame.inputs[0].have = true;
+  std::vector<uint8_t> fivePlayers = EncodePacket(frame);
+  fivePlayers[12] = 5 << 5;  // a machine byte saying five players follow
+  NetPacket welcome;
+  welcome.kind = PacketKind::Welcome;
+  std::vector<uint8_t> badWelcome = EncodePacket(welcome);
+  badWelcome[4] = 7;  // neither a machine nor a watcher
   NetPacket hello;
   hello.kind = PacketKind::Hello;
   std::vector<uint8_t> hugeCount = EncodePacket(hello);
@@ -97,6 +131,9 @@ TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
       {"bytes past the end", longer, "packet"},
       {"no such machine", badMachine, "machine"},
       {"an input delay over 60 frames", longDelay, "input delay"},
+      {"an input run of no frames", noRun, "frame count"},
+      {"five players on a machine", fivePlayers, "machine input"},
+      {"a welcome to no machine", badWelcome, "machine"},
       {"a count beyond the limit", hugeCount, "data file count"},
   };
   for (const Case& c : cases) {
@@ -189,8 +226,13 @@ TEST(OnlineSession, CommandLineOptions) {
   ASSERT_TRUE(parse({"--join", "den:4000", "--name", "attic"}, o, error)) << error;
   EXPECT_EQ(o.joinAddress, "den:4000");
   EXPECT_EQ(o.machineName, "attic");
+  EXPECT_FALSE(o.watch);
+  o = {};
+  ASSERT_TRUE(parse({"--join", "den", "--watch"}, o, error)) << error;
+  EXPECT_TRUE(o.watch);
   for (std::vector<const char*> bad : {std::vector<const char*>{"--host", "--join", "x"},
-                                       {"--join", "x", "--replay", "a.zrec"}, {"--players", "5"}, {"--join"}}) {
+                                       {"--join", "x", "--replay", "a.zrec"}, {"--players", "5"}, {"--join"},
+                                       {"--host", "--watch"}, {"--watch"}}) {
     o = {};
     EXPECT_FALSE(parse(bad, o, error)) << bad[0];
   }
