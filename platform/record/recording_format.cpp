@@ -90,6 +90,7 @@ bool ParseNetToken(const std::string& rest, PassEvent& e) {
       return true;
     case 'P': return ParseInt(rest, 0, 65535, e.a);      // the port hosted on
     case 'R': return ParseInt(rest, 0, INT32_MAX, e.a);  // a peer's round trip in ms
+    case 'V': return ParseInt(rest, 0, INT32_MAX, e.a);  // how much it varies, in ms
     default: return false;
   }
 }

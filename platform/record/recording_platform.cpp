@@ -29,6 +29,7 @@ class RecordingNet final : public NetTransport {
   NetEvent Poll(int waitMs) override;
   void Drop(int peer) override { inner->Drop(peer); }
   int RoundTripMs(int peer) override;
+  int RoundTripSpreadMs(int peer) override;
   void Close() override { inner->Close(); }
 
  private:
@@ -300,6 +301,13 @@ NetEvent RecordingNet::Poll(int waitMs) {
 int RecordingNet::RoundTripMs(int peer) {
   const int ms = std::max(0, inner->RoundTripMs(peer));
   p.Token('R', ms);
+  return ms;
+}
+
+// The host's input delay follows it, so a replay needs it as the run saw it.
+int RecordingNet::RoundTripSpreadMs(int peer) {
+  const int ms = std::max(0, inner->RoundTripSpreadMs(peer));
+  p.Token('V', ms);
   return ms;
 }
 
