@@ -14,7 +14,10 @@ constexpr int kLongestWaitMs = 10000;
 // A joiner's inputs go unsequenced and may be lost: each packet carries every
 // input the host has not answered yet, and a joiner held up sends them again this often.
 constexpr int64_t kRepeatInputsMicros = 30000;
-constexpr uint32_t kWatcherLagFrames = 600;  // a watcher this far behind the host is dropped (10 s at 60 frames/s)
+// A watcher this many frames behind the host for this long is dropped: a
+// moment's hold-up passes, a machine too slow to keep up falls ever further behind.
+constexpr uint32_t kWatcherLagFrames = 600;
+constexpr int64_t kWatcherLagMicros = 10000000;
 
 bool KeyDown(const GameWindow& g, int code) {
   return code > 0 && code <= 255 && (g.players.keyState[code] & 0x80) != 0;
@@ -137,7 +140,10 @@ void DropLaggingWatchers(GameWindow& g) {
   OnlineState& o = g.online;
   for (size_t i = 0; i < o.watchers.size();) {
     OnlineWatcher& w = o.watchers[i];
-    if (o.frame < w.frame + kWatcherLagFrames) {
+    const int64_t now = NetClockMicros();
+    if (o.frame < w.frame + kWatcherLagFrames) w.behindSince = 0;
+    else if (w.behindSince == 0) w.behindSince = now;
+    if (w.behindSince == 0 || now - w.behindSince < kWatcherLagMicros) {
       ++i;
       continue;
     }

@@ -41,7 +41,8 @@ struct FrameInputs {
 struct OnlineWatcher {
   std::string name;
   int peer = -1;
-  uint32_t frame = 0;  // the frame it last said it plays
+  uint32_t frame = 0;         // the frame it last said it plays
+  int64_t behindSince = 0;    // host: when it last fell too far behind (0: it is not)
 };
 
 // What a game of the session cost the network, for the figures printed at its end.

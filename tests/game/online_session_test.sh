@@ -185,7 +185,7 @@ SCRIPT
       fail "$name: machine $m did not play $frames frames: $(grep zarvo_V1 "$dir/m$m.err")"
     cmp -s "$dir/m0.png" "$dir/m$m.png" || fail "$name: machine $m ended with another picture"
   done
-  # Gone, or dropped as too far behind first (a headless game runs thousands of frames a second).
+  # Gone (or, on a machine stalled for long, dropped as too far behind first).
   grep -Eq "the watcher W3 (left|fell too far behind)" "$dir/m0.err" ||
     fail "$name: the host did not see watcher W3 go: $(cat "$dir/m0.err")"
   for m in 0 1; do
@@ -203,7 +203,7 @@ SCRIPT
 session standard2 2 Timed3Min.cfg 10000 "1000 1300" 99
 # Ends while paused: the same "PAUSED" picture on both machines shows both stood still.
 session paused2 2 Arena.cfg 1500 "600 900 1200"
-watched watched2 12000
+watched watched2 20000
 session race3 3 Rally.cfg 10000
 session gravity4 4 HeavyGravity.cfg 10000 "" 99
 
