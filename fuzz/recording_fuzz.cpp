@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 4: replay->OpenAudio(error); break;
       case 5: replay->LoadSound(1, "none.wav"), replay->ShareSound(2, 1); break;
       case 6: net->Host(0, error), net->BoundPort(); break;
-      case 7: net->Connect("host", 1, error), net->RoundTripMs(0); break;
+      case 7: net->Connect("host", 1, error), net->RoundTripMs(0), net->RoundTripSpreadMs(0); break;
       case 8: net->Send(0, {1}), net->Drop(0), net->Close(); break;
     }
     replay->PumpEvents();

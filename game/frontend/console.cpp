@@ -21,6 +21,7 @@ bool EditLine(const TypedLine& how, std::string& line, size_t& choice, int key) 
   if (key >= 'A' && key <= 'Z' && room) line += static_cast<char>(key);
   else if (key >= '0' && key <= '9' && room) line += static_cast<char>(key);
   else if (key == kKeySpace && !how.address) line += ' ';
+  else if (key == kKeySpace && !how.firstWord.empty() && line == how.firstWord) line += ' ';
   else if (key == kKeyPeriod && room) line += '.';
   else if (key == kKeyQuestion && !how.address) line += '?';
   else if (how.address && room && key == kKeySemicolon) line += ':';

@@ -48,6 +48,7 @@ struct TypedLine {
   std::string heading;   // a line above the prompt, if any
   std::string recalled;  // what Up brings back
   bool address = false;  // takes ':', '-', '[' and ']' and no spaces; at most 64 characters
+  std::string firstWord;  // an address line may start with this word and a space ("WATCH")
   std::vector<std::string> listed;   // lines shown above the heading (games found on the LAN)
   std::vector<std::string> choices;  // what Down puts on the line, one after another
 };

@@ -21,6 +21,7 @@ constexpr size_t kMostAddressLines = 3;
 constexpr size_t kLineLength = 32;  // the font lays out at most this many characters
 constexpr int kQueryWaitMs = 300;    // how long a joiner listens for answers to its query
 constexpr int kMostDatagramsPerPass = 16;
+constexpr const char* kWatchWord = "WATCH";  // the join line's first word that watches instead
 
 std::string Fitted(const std::string& text) { return text.substr(0, kLineLength); }
 
@@ -56,13 +57,14 @@ std::vector<std::string> LobbyLines(GameWindow& g) {
     lines.push_back("ESCAPE CANCELS");
     return lines;
   } else {
-    lines.push_back("JOINED " + o.joinedAddress);
+    lines.push_back((o.watching ? "WATCHING " : "JOINED ") + o.joinedAddress);
     const int trip = SessionRoundTripMs(g);
     if (trip >= 0) lines.push_back("ROUND TRIP " + std::to_string(trip) + " MS");
   }
   lines.push_back("");
   for (size_t m = 0; m < o.machines.size(); ++m)
     if (o.machines[m].present) lines.push_back(MachineLine(g, m));
+  if (!o.watchers.empty()) lines.push_back(std::to_string(o.watchers.size()) + " WATCHING");
   lines.push_back("");
   if (o.role == OnlineState::Host) {
     lines.push_back("SPACE STARTS");
@@ -161,16 +163,23 @@ void HostFromMenu(GameWindow& g) {
 void JoinFromMenu(GameWindow& g) {
   TypedLine how;
   how.prompt = "JOIN ";
-  how.heading = "HOST OR HOST:PORT - ENTER JOINS";
+  how.heading = "HOST[:PORT] OR WATCH HOST[:PORT]";
   how.recalled = PreferenceText(g.settings.prefs, kJoinAddressPreference, "");
   how.address = true;
+  how.firstWord = kWatchWord;
   const std::vector<LanGame> games = FindLanGames(g);
   for (const LanGame& game : games) {
     how.listed.push_back(Fitted(LanGameLine(game)));
     how.choices.push_back(game.address + ":" + std::to_string(game.port));
   }
+  // Down offers each game to join, then each to watch.
+  for (const LanGame& game : games) how.choices.push_back(std::string(kWatchWord) + " " + game.address + ":" + std::to_string(game.port));
   if (!games.empty()) how.heading = "DOWN PICKS A GAME, ENTER JOINS";
-  const std::string address = ReadTypedLine(g, how);
+  std::string address = ReadTypedLine(g, how);
+  // "WATCH HOST" joins with no players, only to watch.
+  const std::string watchPrefix = std::string(kWatchWord) + " ";
+  const bool watch = address.rfind(watchPrefix, 0) == 0;
+  if (watch) address.erase(0, watchPrefix.size());
   if (address.empty()) return;
   std::string host;
   int port = 0;
@@ -182,7 +191,7 @@ void JoinFromMenu(GameWindow& g) {
   SetPreference(g.settings.prefs, kJoinAddressPreference, address);
   SavePreferencesFile(g);
   std::string error;
-  if (!OpenSession(g, -1, address, error)) {
+  if (!OpenSession(g, -1, address, error, watch)) {
     ShowMessageBox(g, "Could not join " + address + ": " + error, "zarvo", BoxButtons::Ok, BoxIcon::Exclamation);
     return;
   }

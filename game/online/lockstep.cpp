@@ -13,7 +13,13 @@ namespace {
 
 constexpr int kLongestWaitMs = 10000;
 constexpr float kTwoPi = 6.2831855f;
-constexpr int64_t kNudgeEveryMicros = 100000;  // polls of 1 ms: no input for this long, though nobody left: the session ends
+// A joiner's inputs go unsequenced and may be lost: each packet carries every
+// input the host has not answered yet, and a joiner held up sends them again this often.
+constexpr int64_t kRepeatInputsMicros = 30000;
+// A watcher this many frames behind the host for this long is dropped: a
+// moment's hold-up passes, a machine too slow to keep up falls ever further behind.
+constexpr uint32_t kWatcherLagFrames = 600;
+constexpr int64_t kWatcherLagMicros = 10000000;
 
 bool KeyDown(const GameWindow& g, int code) {
   return code > 0 && code <= 255 && (g.players.keyState[code] & 0x80) != 0;
@@ -25,26 +31,17 @@ bool Needed(const OnlineState& o, int m, uint32_t f) {
 }
 
 bool AllThere(const OnlineState& o, uint32_t f) {
+  auto it = o.inputs.find(f);
+  // The host's Frames come in order: one for a later frame means this one had no input from anyone.
+  if (o.watching) return (it != o.inputs.end() && it->second.complete) || (o.newestFrame != kNoFrame && o.newestFrame > f);
   // Every machine sends at the same frames for the same frames, so a frame
   // this machine sent nothing for (the first ones, or those skipped when the
   // delay grew) has no input from anyone.
-  auto it = o.inputs.find(f);
   if (it == o.inputs.end() || !it->second.have[o.self]) return true;
+  if (o.role == OnlineState::Joiner) return it->second.complete;
   for (size_t m = 0; m < o.machines.size(); ++m)
-    if (Needed(o, static_cast<int>(m), f) && (it == o.inputs.end() || !it->second.have[m])) return false;
+    if (Needed(o, static_cast<int>(m), f) && !it->second.have[m]) return false;
   return true;
-}
-
-// This machine's input for frame f once more, as it went the first time.
-NetPacket OwnInputAgain(const OnlineState& o, uint32_t f, const FrameInputs& in) {
-  NetPacket p;
-  p.kind = PacketKind::Input;
-  p.machine = o.self;
-  p.frame = f;
-  p.system = in.system[o.self];
-  std::copy(in.players[o.self], in.players[o.self] + kSessionPlayers, p.playerInputs);
-  if (o.self == 0) p.stepMs = in.stepMs, p.delay = in.delay;
-  return p;
 }
 
 bool MouseButtonDown(int buttons, int number) { return number >= 0 && number <= 3 && (buttons >> number & 1) != 0; }
@@ -92,28 +89,69 @@ PlayerInput LocalPlayerInput(GameWindow& g, int own) {
 
 namespace {
 
-NetPacket OwnInput(GameWindow& g) {
+// This machine's input for frame o.frame + o.delay, and (the host) the step and the delay.
+struct OwnInput {
+  uint32_t frame = 0;
+  MachineInput input;
+  uint16_t stepMs = 0;
+  uint8_t delay = 0;
+};
+
+OwnInput ReadOwnInput(GameWindow& g) {
   OnlineState& o = g.online;
-  NetPacket p;
-  p.kind = PacketKind::Input;
-  p.machine = o.self;
-  p.frame = o.frame + o.delay;
+  OwnInput out;
+  out.frame = o.frame + o.delay;
   ReadKeyboardState(g);
-  for (int own = 0; own < kSessionPlayers; ++own) {
-    p.playerInputs[own] = LocalPlayerInput(g, own);
-    if (o.pendingToggles & (1 << own)) p.playerInputs[own].bits |= kInputToggle;
+  MachineInput& in = out.input;
+  in.have = true;
+  in.players = static_cast<uint8_t>(std::min<int>(o.machines[o.self].players, kSessionPlayers));
+  for (int own = 0; own < in.players; ++own) {
+    in.player[own] = LocalPlayerInput(g, own);
+    if (o.pendingToggles & (1 << own)) in.player[own].bits |= kInputToggle;
   }
-  if (o.pendingPause) p.system |= kSystemPause;
-  if (o.pendingEndGame && o.role == OnlineState::Host) p.system |= kSystemEndGame;
-  if (o.names.on) p.system |= kSystemNames | o.names.entersHere * kSystemEntersTable;
+  if (o.pendingPause) in.system |= kSystemPause;
+  if (o.pendingEndGame && o.role == OnlineState::Host) in.system |= kSystemEndGame;
+  if (o.names.on) in.system |= kSystemNames | o.names.entersHere * kSystemEntersTable;
   if (o.role == OnlineState::Host) {
     // The host's frame length, measured, paces every machine's game.
     const int64_t now = g.platform->Milliseconds();
-    p.stepMs = static_cast<uint16_t>(o.lastClock < 0 ? 16 : std::clamp<int64_t>(now - o.lastClock, 1, 1000));
+    out.stepMs = static_cast<uint16_t>(o.lastClock < 0 ? 16 : std::clamp<int64_t>(now - o.lastClock, 1, 1000));
     o.lastClock = now;
-    p.delay = HostChoosesInputDelay(g);
+    out.delay = HostChoosesInputDelay(g);
   }
-  return p;
+  return out;
+}
+
+MachineInput MachineInputOf(const OnlineState& o, const FrameInputs& slot, int m) {
+  MachineInput in;
+  if (!slot.have[m]) return in;
+  in.have = true;
+  in.system = slot.system[m];
+  in.players = static_cast<uint8_t>(std::min<int>(o.machines[m].players, kSessionPlayers));
+  for (int i = 0; i < in.players; ++i) in.player[i] = slot.player[m][i];
+  return in;
+}
+
+// A joiner's inputs the host has not answered with a Frame yet, in one
+// unsequenced packet: a lost one is carried again by the next.
+void SendOwnInputs(GameWindow& g) {
+  OnlineState& o = g.online;
+  if (o.role != OnlineState::Joiner || o.watching || !o.lastTarget) return;
+  uint32_t first = o.newestFrame == kNoFrame || o.newestFrame < o.startFrame ? o.startFrame : o.newestFrame + 1;
+  auto it = o.inputs.lower_bound(first);
+  while (it != o.inputs.end() && !it->second.have[o.self]) ++it;
+  if (it == o.inputs.end() || it->first > o.lastTarget) return;
+  NetPacket p;
+  p.kind = PacketKind::Input;
+  p.machine = o.self;
+  p.frame = it->first;
+  for (uint32_t f = p.frame; f <= o.lastTarget && p.runLength < kMostInputRun; ++f) {
+    auto at = o.inputs.find(f);
+    MachineInput& in = p.run[p.runLength++];
+    if (at != o.inputs.end()) in = MachineInputOf(o, at->second, o.self);
+  }
+  EncodePacket(p, o.sendBuffer);
+  o.net->SendUnreliable(0, o.sendBuffer);
 }
 
 // Did a machine press its pause key for this frame? Then every machine pauses, or goes on, here.
@@ -152,7 +190,69 @@ void TakeLeavers(GameWindow& g) {
   }
 }
 
+// The host: a watcher far behind would hold ever more of the game in the
+// network's queues; it is let go with a message instead.
+void DropLaggingWatchers(GameWindow& g) {
+  OnlineState& o = g.online;
+  for (size_t i = 0; i < o.watchers.size();) {
+    OnlineWatcher& w = o.watchers[i];
+    const int64_t now = NetClockMicros();
+    if (o.frame < w.frame + kWatcherLagFrames) w.behindSince = 0;
+    else if (w.behindSince == 0) w.behindSince = now;
+    if (w.behindSince == 0 || now - w.behindSince < kWatcherLagMicros) {
+      ++i;
+      continue;
+    }
+    std::fprintf(stderr, "zarvo_V1: the watcher %s fell too far behind and was dropped\n", w.name.c_str());
+    NetPacket stop;
+    stop.kind = PacketKind::Stop;
+    stop.reason = "this machine fell too far behind the game to watch it";
+    EncodePacket(stop, o.sendBuffer);
+    o.net->Send(w.peer, o.sendBuffer);
+    o.net->Drop(w.peer);
+    o.watchers.erase(o.watchers.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
 }  // namespace
+
+void StoreMachineInput(FrameInputs& slot, int m, const MachineInput& in) {
+  slot.have[m] = true;
+  slot.system[m] = in.system;
+  for (int i = 0; i < kSessionPlayers; ++i) slot.player[m][i] = i < in.players ? in.player[i] : PlayerInput{};
+}
+
+void SendReadyFrames(GameWindow& g) {
+  OnlineState& o = g.online;
+  if (o.role != OnlineState::Host || !o.playing) return;
+  auto it = o.sentFrame == kNoFrame ? o.inputs.begin() : o.inputs.upper_bound(o.sentFrame);
+  for (; it != o.inputs.end(); ++it) {
+    const uint32_t f = it->first;
+    FrameInputs& slot = it->second;
+    if (!slot.have[0]) {
+      if (o.lastTarget && f < o.lastTarget) continue;  // a frame the host sent nothing for: nobody plays input there
+      break;                                            // the host's own input for it is still to come
+    }
+    bool all = true;
+    for (size_t m = 1; m < o.machines.size() && all; ++m)
+      all = !Needed(o, static_cast<int>(m), f) || slot.have[m];
+    if (!all) break;
+    NetPacket p;
+    p.kind = PacketKind::Frame;
+    p.frame = f;
+    p.stepMs = slot.stepMs;
+    p.delay = slot.delay;
+    p.machineCount = static_cast<uint8_t>(std::min<size_t>(o.machines.size(), kMostMachines));
+    for (int m = 0; m < p.machineCount; ++m)
+      if (Needed(o, m, f)) p.inputs[m] = MachineInputOf(o, slot, m);
+    EncodePacket(p, o.sendBuffer);
+    for (size_t m = 1; m < o.machines.size(); ++m)
+      if (o.machines[m].present) o.net->Send(o.machines[m].peer, o.sendBuffer);
+    for (const OnlineWatcher& w : o.watchers) o.net->Send(w.peer, o.sendBuffer);
+    slot.complete = true;
+    o.sentFrame = f;
+  }
+}
 
 void NotePauseKey(GameWindow& g) { g.online.pendingPause = true; }
 
@@ -213,6 +313,7 @@ PlayerInput PadInput(const LocalPad& pad, const JoystickState& st) {
 }
 
 void NoteLocalToggle(GameWindow& g, int ownPlayer) {
+  if (g.online.watching || g.online.self >= g.online.machines.size()) return;  // a watcher has no players
   if (ownPlayer >= 0 && ownPlayer < g.online.machines[g.online.self].players)
     g.online.pendingToggles = static_cast<uint8_t>(g.online.pendingToggles | 1 << ownPlayer);
 }
@@ -225,6 +326,7 @@ void ExchangeFrameInputs(GameWindow& g) {
     o.delay = o.settings.inputDelay;
     o.plannedDelay = 0;
     o.lastTarget = 0;
+    o.sentFrame = kNoFrame;
     o.stepMs = 16;
     o.figures = NetFigures{};
     o.figures.startMicros = NetClockMicros();
@@ -233,34 +335,40 @@ void ExchangeFrameInputs(GameWindow& g) {
   }
   NetFigures& f = o.figures;
   const int64_t cpuBefore = ThreadCpuMicros();
-  NetPacket mine = OwnInput(g);
-  // After the delay shrank, the frames up to the last one sent for already have this machine's input.
-  if (mine.frame > o.lastTarget) {
-    o.pendingToggles = 0;
-    o.pendingPause = false;
-    o.pendingEndGame = false;
-    o.lastTarget = mine.frame;
-    FrameInputs& slot = o.inputs[mine.frame];
-    slot.have[o.self] = true;
-    slot.system[o.self] = mine.system;
-    std::copy(mine.playerInputs, mine.playerInputs + kSessionPlayers, slot.players[o.self]);
-    if (o.self == 0) slot.stepMs = mine.stepMs, slot.delay = mine.delay;
-    SendToAll(g, mine);
+  // The network is read once a frame, here (the event pass leaves it alone).
+  PumpOnline(g, 0);
+  o.pumpedThisFrame = true;
+  if (!IsOnline(g)) return;
+  if (!o.watching) {
+    const OwnInput mine = ReadOwnInput(g);
+    // After the delay shrank, the frames up to the last one sent for already have this machine's input.
+    if (mine.frame > o.lastTarget) {
+      o.pendingToggles = 0;
+      o.pendingPause = false;
+      o.pendingEndGame = false;
+      o.lastTarget = mine.frame;
+      FrameInputs& slot = o.inputs[mine.frame];
+      StoreMachineInput(slot, o.self, mine.input);
+      if (o.self == 0) slot.stepMs = mine.stepMs, slot.delay = mine.delay;
+      if (o.role == OnlineState::Host)
+        SendReadyFrames(g);
+      else
+        SendOwnInputs(g);
+      o.net->Flush();
+    }
   }
   // Time blocked waiting for inputs is idle, not work: it is left out.
   f.netCpuMicros += ThreadCpuMicros() - cpuBefore;
   int waited = 0;
   const int64_t waitFrom = AllThere(o, o.frame) ? 0 : NetClockMicros();
-  int64_t nudged = waitFrom;
+  int64_t repeated = waitFrom;
   while (IsOnline(g) && !AllThere(o, o.frame)) {
     PumpOnline(g, 1);
-    // A long wait sends this machine's last input again: after a dead spell
-    // on the line it gets answered at once, so the line counts as alive again
-    // long before the network's own resending would try.
-    if (o.lastTarget && NetClockMicros() - nudged > kNudgeEveryMicros) {
-      nudged = NetClockMicros();
-      auto own = o.inputs.find(o.lastTarget);
-      if (own != o.inputs.end()) SendToAll(g, OwnInputAgain(o, own->first, own->second));
+    // Held up: this joiner's unanswered inputs go again, in case they were lost.
+    if (o.role == OnlineState::Joiner && NetClockMicros() - repeated > kRepeatInputsMicros) {
+      repeated = NetClockMicros();
+      SendOwnInputs(g);
+      o.net->Flush();
     }
     if (o.role == OnlineState::Joiner && o.hostGone && !AllThere(o, o.frame)) {
       CloseOnlineSession(g, "the host left the session");
@@ -272,7 +380,6 @@ void ExchangeFrameInputs(GameWindow& g) {
     }
   }
   const int64_t cpuAfterWait = ThreadCpuMicros();
-  PumpOnline(g, 0);
   if (waitFrom) {
     const int64_t waitedMicros = NetClockMicros() - waitFrom;
     f.longestWaitMicros = std::max(f.longestWaitMicros, waitedMicros);
@@ -302,7 +409,7 @@ void ApplyFrameInputs(GameWindow& g) {
     if (m < 0) continue;
     Player& pl = g.players.players[p];
     if (!Needed(o, m, o.frame)) continue;
-    const PlayerInput& input = in.players[m][s.localIndex[p]];
+    const PlayerInput& input = in.player[m][s.localIndex[p]];
     const uint8_t bits = input.bits;
     if (bits & kInputToggle) TogglePlayer(g, p);
     if (!pl.joined) continue;
@@ -345,7 +452,13 @@ void AfterOnlineFrame(GameWindow& g) {
   OnlineState& o = g.online;
   if (!o.playing) return;
   const uint32_t played = o.frame - o.startFrame + 1;
-  if (IsOnline(g) && played % kStateHashEvery == 0) {
+  if (IsOnline(g) && played % kStateHashEvery == 0 && o.watching) {
+    // A watcher tells the host how far it has come; nobody waits for it or checks its game.
+    NetPacket p;
+    p.kind = PacketKind::Watching;
+    p.frame = o.frame;
+    SendToAll(g, p);
+  } else if (IsOnline(g) && played % kStateHashEvery == 0) {
     const int64_t cpuBefore = ThreadCpuMicros();
     const uint64_t h = GameStateHash(g);
     o.figures.netCpuMicros += ThreadCpuMicros() - cpuBefore;
@@ -360,6 +473,7 @@ void AfterOnlineFrame(GameWindow& g) {
       o.hashes[0][o.frame] = h;
     }
   }
+  if (o.role == OnlineState::Host && IsOnline(g)) DropLaggingWatchers(g);
   if (o.role == OnlineState::Host) {
     // Each joiner's hashes against the host's own, as they come.
     for (size_t m = 1; m < o.machines.size(); ++m)

@@ -125,7 +125,7 @@ std::array<std::string, kSessionPlayers> TypeNamesOnline(GameWindow& g, uint8_t 
         for (int p = 0; p < kSessionPlayers; ++p) {
           const int m = s.owner[p];
           if (m < 0 || !MachineInFrame(o, m) || !(typers & 1 << p)) continue;
-          const PlayerInput& theirs = in.players[m][s.localIndex[p]];
+          const PlayerInput& theirs = in.player[m][s.localIndex[p]];
           if (theirs.extra != InputExtra::Initials) continue;
           n.typers = static_cast<uint8_t>(n.typers | 1 << p);
           screen.shown[p] = theirs;
@@ -141,7 +141,7 @@ std::array<std::string, kSessionPlayers> TypeNamesOnline(GameWindow& g, uint8_t 
         if (!(n.typers & 1 << p)) continue;
         const int m = s.owner[p];
         if (!MachineInFrame(o, m)) continue;  // its machine left: the letters as they stand
-        const PlayerInput& theirs = in.players[m][s.localIndex[p]];
+        const PlayerInput& theirs = in.player[m][s.localIndex[p]];
         if (in.have[m] && theirs.extra == InputExtra::Initials) ShowLetters(g, screen, p, theirs);
         if (screen.shown[p].lettersDone < kInitialsLetters) done = false;
       }

@@ -1,12 +1,13 @@
 // Packets to bytes and back; the reader checks every length and range.
 #include "game/online/net_packets.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 struct Out {
-  std::vector<uint8_t> b;
+  std::vector<uint8_t>& b;
   void U8(uint8_t v) { b.push_back(v); }
   void U16(uint16_t v) { for (int i = 0; i < 2; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); }
   void U32(uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); }
@@ -125,13 +126,40 @@ bool TakePlayerInput(In& in, PlayerInput& out) {
   return true;
 }
 
+// Inputs go every frame, so they are small: a machine's head byte says how
+// many player blocks follow and whether a system byte does (most frames have
+// no system bits); a player on keys takes one byte.
+constexpr uint8_t kNoInput = 0xFF;       // a frame the machine sent nothing for
+constexpr uint8_t kHeadPlayers = 0x07;
+constexpr uint8_t kHeadSystem = 0x08;    // a system byte follows
+
+void EncodeMachineInput(Out& o, const MachineInput& m) {
+  if (!m.have) return o.U8(kNoInput);
+  const uint8_t players = std::min<uint8_t>(m.players, kSessionPlayers);
+  o.U8(static_cast<uint8_t>(players | (m.system ? kHeadSystem : 0)));
+  if (m.system) o.U8(m.system);
+  for (int i = 0; i < players; ++i) PutPlayerInput(o, m.player[i]);
+}
+
+bool DecodeMachineInput(In& in, MachineInput& out) {
+  uint8_t head = 0;
+  if (!in.U8(head, "machine input")) return false;
+  if (head == kNoInput) return true;
+  if (head & ~(kHeadPlayers | kHeadSystem)) return in.Fail("machine input", "unknown bits");
+  out.have = true;
+  out.players = head & kHeadPlayers;
+  if (out.players > kSessionPlayers) return in.Fail("machine input", "more than four players");
+  if ((head & kHeadSystem) && !in.U8(out.system, "system input")) return false;
+  for (int i = 0; i < out.players; ++i)
+    if (!TakePlayerInput(in, out.player[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 void AppendPlayerInput(std::vector<uint8_t>& bytes, const PlayerInput& in) {
-  Out o;
-  o.b.swap(bytes);
+  Out o{bytes};
   PutPlayerInput(o, in);
-  o.b.swap(bytes);
 }
 
 bool ReadPlayerInput(const uint8_t*& data, size_t& left, PlayerInput& in, std::string& error) {
@@ -142,7 +170,14 @@ bool ReadPlayerInput(const uint8_t*& data, size_t& left, PlayerInput& in, std::s
 }
 
 std::vector<uint8_t> EncodePacket(const NetPacket& p) {
-  Out o;
+  std::vector<uint8_t> out;
+  EncodePacket(p, out);
+  return out;
+}
+
+void EncodePacket(const NetPacket& p, std::vector<uint8_t>& out) {
+  out.clear();
+  Out o{out};
   o.U8('Z'), o.U8('N'), o.U8(kNetProtocolVersion), o.U8(static_cast<uint8_t>(p.kind));
   switch (p.kind) {
     case PacketKind::Hello:
@@ -170,13 +205,17 @@ std::vector<uint8_t> EncodePacket(const NetPacket& p) {
       break;
     }
     case PacketKind::Input:
-      o.U8(p.machine), o.U32(p.frame), o.U16(p.stepMs), o.U8(p.system), o.U8(p.delay);
-      for (const PlayerInput& player : p.playerInputs) PutPlayerInput(o, player);
+      o.U8(p.machine), o.U32(p.frame), o.U8(p.runLength);
+      for (size_t i = 0; i < p.runLength && i < kMostInputRun; ++i) EncodeMachineInput(o, p.run[i]);
       break;
     case PacketKind::StateHash: o.U8(p.machine), o.U32(p.frame), o.U64(p.hash); break;
     case PacketKind::Leave: o.U8(p.machine), o.U32(p.frame); break;
+    case PacketKind::Frame:
+      o.U32(p.frame), o.U16(p.stepMs), o.U8(p.delay), o.U8(p.machineCount);
+      for (int m = 0; m < p.machineCount && m < kMostMachines; ++m) EncodeMachineInput(o, p.inputs[m]);
+      break;
+    case PacketKind::Watching: o.U32(p.frame); break;
   }
-  return o.b;
 }
 
 bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string& error) {
@@ -192,7 +231,7 @@ bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string&
     return in.Fail("version", ("protocol " + std::to_string(version) + ", this game speaks " +
                                std::to_string(kNetProtocolVersion)).c_str());
   if (!in.U8(kind, "kind")) return false;
-  if (kind < static_cast<uint8_t>(PacketKind::Hello) || kind > static_cast<uint8_t>(PacketKind::Stop))
+  if (kind < static_cast<uint8_t>(PacketKind::Hello) || kind > static_cast<uint8_t>(PacketKind::Watching))
     return in.Fail("kind", "unknown");
   out.kind = static_cast<PacketKind>(kind);
   bool ok = true;
@@ -201,7 +240,7 @@ bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string&
       uint32_t count = 0;
       ok = in.Text(out.build, kMostNameBytes * 2, "build") && in.Text(out.machineName, kMostNameBytes, "machine name") &&
            in.U8(out.players, "players") && in.Uint(count, "data file count");
-      if (ok && (out.players < 1 || out.players > kSessionPlayers)) ok = in.Fail("players", "not 1 to 4");
+      if (ok && out.players > kSessionPlayers) ok = in.Fail("players", "more than 4");
       if (ok && count > kMostDataFiles) ok = in.Fail("data file count", "too many");
       for (uint32_t i = 0; ok && i < count; ++i) {
         std::pair<std::string, std::string> f;
@@ -211,7 +250,7 @@ bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string&
       break;
     }
     case PacketKind::Welcome:
-      ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine");
+      ok = in.U8(out.machine, "machine") && (out.machine == kWatcherMachine || MachineInRange(out.machine, in, "machine"));
       break;
     case PacketKind::Refuse:
     case PacketKind::Stop: ok = in.Text(out.reason, kMostTextBytes, "reason"); break;
@@ -268,12 +307,19 @@ bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string&
     }
     case PacketKind::Input:
       ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine") &&
-           in.Uint(out.frame, "frame") && in.Uint(out.stepMs, "step") && in.U8(out.system, "system input") &&
-           in.U8(out.delay, "input delay");
-      for (int i = 0; ok && i < kSessionPlayers; ++i) ok = TakePlayerInput(in, out.playerInputs[i]);
+           in.Uint(out.frame, "frame") && in.U8(out.runLength, "frame count");
+      if (ok && (out.runLength < 1 || out.runLength > kMostInputRun)) ok = in.Fail("frame count", "not 1 to 64");
+      for (size_t i = 0; ok && i < out.runLength; ++i) ok = DecodeMachineInput(in, out.run[i]);
+      break;
+    case PacketKind::Frame:
+      ok = in.Uint(out.frame, "frame") && in.Uint(out.stepMs, "step") && in.U8(out.delay, "input delay") &&
+           in.U8(out.machineCount, "machine count");
       if (ok && out.stepMs > 1000) ok = in.Fail("step", "longer than a second");
       if (ok && out.delay > 60) ok = in.Fail("input delay", "more than 60 frames");
+      if (ok && out.machineCount > kMostMachines) ok = in.Fail("machine count", "more than four");
+      for (int m = 0; ok && m < out.machineCount; ++m) ok = DecodeMachineInput(in, out.inputs[m]);
       break;
+    case PacketKind::Watching: ok = in.Uint(out.frame, "frame"); break;
     case PacketKind::StateHash:
       ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine") &&
            in.Uint(out.frame, "frame") && in.Uint(out.hash, "hash");

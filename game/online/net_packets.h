@@ -16,17 +16,22 @@ constexpr size_t kMostDataFiles = 8192;
 constexpr size_t kMostPathBytes = 1024;
 constexpr int kMostMachines = 4;
 constexpr int kSessionPlayers = 4;
+constexpr int kMostWatchers = 8;               // machines that only watch a session
+constexpr uint8_t kWatcherMachine = 0xFF;      // Welcome: the joiner watches, it has no machine number
+constexpr size_t kMostInputRun = 64;           // frames of one machine's input in one packet
 
 enum class PacketKind : uint8_t {
-  Hello = 1,   // joiner -> host: who it is and what it has
+  Hello = 1,   // joiner -> host: who it is and what it has (no players: it watches)
   Welcome,     // host -> joiner: its machine number
   Refuse,      // host -> joiner: not taken, and why
   Lobby,       // host -> all: the machines in the session
   Start,       // host -> all: a game starts with these settings
-  Input,       // any -> all (through the host): one machine's input for one frame
-  StateHash,   // any -> host: the game state's hash after a frame
+  Input,       // joiner -> host: its input for a run of frames not yet played
+  StateHash,   // joiner -> host: the game state's hash after a frame
   Leave,       // host -> all: a machine's players leave at a frame
   Stop,        // host -> all: the session ends, and why
+  Frame,       // host -> all: every machine's input for one frame, the step and the delay
+  Watching,    // watcher -> host: the frame it plays, so the host can tell one that falls behind
 };
 
 // Bits of a player's input for one frame.
@@ -62,6 +67,7 @@ struct PlayerInput {
   float x = 0, y = 0;
   char letters[kInitialsLetters] = {'A', 'A', 'A'};
   uint8_t lettersDone = 0;  // 0 to 3
+  bool operator==(const PlayerInput&) const = default;
 };
 
 // A player's input in its byte form: one byte for a player on keys, more for
@@ -69,6 +75,14 @@ struct PlayerInput {
 void AppendPlayerInput(std::vector<uint8_t>& bytes, const PlayerInput& in);
 // False with the field named in error (when still empty) when the bytes are not a sane player input.
 bool ReadPlayerInput(const uint8_t*& data, size_t& left, PlayerInput& in, std::string& error);
+
+// One machine's input for one frame: its system bits and its own players' inputs.
+struct MachineInput {
+  bool have = false;    // Frame: the machine's input is in it (one that left has none)
+  uint8_t system = 0;   // kSystem bits
+  uint8_t players = 0;  // how many of player[] are the machine's own players
+  PlayerInput player[kSessionPlayers];
+};
 
 struct LobbyMachine {
   std::string name;
@@ -96,9 +110,9 @@ struct NetPacket {
   PacketKind kind = PacketKind::Hello;
   // Hello
   std::string build, machineName;
-  uint8_t players = 1;
+  uint8_t players = 1;  // 0: a watcher
   std::vector<std::pair<std::string, std::string>> dataFiles;  // path, hash
-  // Welcome, Input, StateHash, Leave: the machine meant
+  // Welcome, Input, StateHash, Leave: the machine meant (Welcome: kWatcherMachine for a watcher)
   uint8_t machine = 0;
   // Refuse, Stop
   std::string reason;
@@ -106,16 +120,21 @@ struct NetPacket {
   std::vector<LobbyMachine> machines;
   // Start
   SessionSettings settings;
-  // Input, StateHash, Leave; Start: the game's first frame
+  // Input: the first frame of the run; Frame, StateHash, Leave, Watching; Start: the game's first frame
   uint32_t frame = 0;
-  uint16_t stepMs = 0;   // Input from the host: the game ms of this frame
-  uint8_t delay = 0;     // Input from the host: the input delay from the next frame on (others: 0)
-  uint8_t system = 0;    // kSystem bits
-  PlayerInput playerInputs[kSessionPlayers];  // Input: each player's input
+  // Input: the machine's input for frames frame, frame + 1, ...; a frame it sent nothing for has have false
+  uint8_t runLength = 0;
+  MachineInput run[kMostInputRun];
+  // Frame
+  uint16_t stepMs = 0;   // the game ms of this frame
+  uint8_t delay = 0;     // the input delay from the next frame on
+  uint8_t machineCount = 0;
+  MachineInput inputs[kMostMachines];
   uint64_t hash = 0;     // StateHash
 };
 
 // net_packets.cpp
 std::vector<uint8_t> EncodePacket(const NetPacket& p);
+void EncodePacket(const NetPacket& p, std::vector<uint8_t>& out);  // into out, reusing its memory
 // False with a reason naming the field when the bytes are not a whole, sane packet.
 bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string& error);

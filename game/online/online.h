@@ -14,8 +14,9 @@ struct RecordingHeader;
 // session_open.cpp
 // Opens the session the command line asks for (--host or --join); false after saying why not.
 bool OpenOnlineSession(GameWindow& g);
-// Hosts on hostPort (0: any free port), or with hostPort -1 joins joinAddress; false with the reason.
-bool OpenSession(GameWindow& g, int hostPort, const std::string& joinAddress, std::string& error);
+// Hosts on hostPort (0: any free port), or with hostPort -1 joins joinAddress (to watch, with
+// no players); false with the reason.
+bool OpenSession(GameWindow& g, int hostPort, const std::string& joinAddress, std::string& error, bool watch = false);
 void CloseOnlineSession(GameWindow& g, const std::string& message);  // says why, to all and locally
 // This machine's player leaves (Escape, the menu): a host ends the session for all.
 void LeaveOnlineSession(GameWindow& g);
@@ -54,6 +55,9 @@ int SessionRoundTripMs(const GameWindow& g);  // -1 before a joiner has a host o
 
 // lockstep.cpp
 void ExchangeFrameInputs(GameWindow& g);  // sends this machine's input ahead, waits for this frame's
+// The host: each frame whose inputs are all in goes to every joiner and watcher as one Frame, in order.
+void SendReadyFrames(GameWindow& g);
+void StoreMachineInput(FrameInputs& slot, int m, const MachineInput& in);  // machine m's input into a frame's inputs
 void ApplyFrameInputs(GameWindow& g);     // every player's input of this frame
 void AfterOnlineFrame(GameWindow& g);     // state hash, --frames
 void NoteLocalToggle(GameWindow& g, int ownPlayer);  // a function key of this machine

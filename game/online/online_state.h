@@ -31,10 +31,19 @@ struct OnlineMachine {
 
 struct FrameInputs {
   bool have[kMostMachines] = {};
+  bool complete = false;  // joiner, watcher: the host's Frame for it came (host: it went out)
   uint8_t system[kMostMachines] = {};
-  PlayerInput players[kMostMachines][kSessionPlayers];
+  PlayerInput player[kMostMachines][kSessionPlayers];
   uint16_t stepMs = 0;  // the host's
   uint8_t delay = 0;    // the host's: the input delay from the next frame on
+};
+
+// A machine that only watches: it gets every frame's inputs and sends none.
+struct OnlineWatcher {
+  std::string name;
+  int peer = -1;
+  uint32_t frame = 0;         // the frame it last said it plays
+  int64_t behindSince = 0;    // host: when it last fell too far behind (0: it is not)
 };
 
 // What a game of the session cost the network, for the figures printed at its end.
@@ -71,6 +80,13 @@ struct OnlineState {
   std::unique_ptr<NetTransport> net;
   uint8_t self = 0;                     // this machine's number; the host is 0
   bool welcomed = false;                // joiner: the host took it
+  bool watching = false;                // joiner: it watches, with no players of its own
+  std::vector<OnlineWatcher> watchers;  // host: the machines watching
+  uint32_t newestFrame = kNoFrame;      // joiner, watcher: the newest frame the host's Frame came for
+  uint32_t sentFrame = kNoFrame;        // host: the newest frame its Frame went out for
+  std::vector<uint8_t> sendBuffer;      // a packet's bytes, reused
+  NetPacket received;                   // the packet being read, reused
+  bool pumpedThisFrame = false;         // the lockstep read the network this frame: the event pass need not
   bool hostGone = false;
   std::vector<OnlineMachine> machines;  // by machine number
   SessionSettings settings;             // the game's, from the host

@@ -140,6 +140,8 @@ void BeginOnlineGame(GameWindow& g) {
   o.playing = true;
   o.frame = o.startFrame;
   std::fprintf(stderr, "zarvo_V1: game %d of the session starts\n", ++o.gamesPlayed);
+  o.sentFrame = kNoFrame;
+  for (OnlineWatcher& w : o.watchers) w.frame = o.startFrame;
   o.pendingToggles = 0;
   o.pendingPause = o.pendingEndGame = false;
   o.names = OnlineNames{};

@@ -62,7 +62,7 @@ void DescribeOnlineRun(const GameWindow& g, RecordingHeader& h) {
   if (!h.online) return;
   h.onlineHost = opt.hostPort >= 0;
   h.onlineAddress = h.onlineHost ? std::to_string(opt.hostPort) : opt.joinAddress;
-  h.onlinePlayers = opt.localPlayers;
+  h.onlinePlayers = opt.watch ? 0 : opt.localPlayers;
   h.onlineWaitFor = opt.waitFor;
   h.onlineFrames = opt.frames;
   h.onlineName = MachineName(g);
@@ -78,21 +78,22 @@ void TakeRecordedOnlineRun(GameWindow& g, const RecordingHeader& h) {
   } else {
     opt.joinAddress = h.onlineAddress.empty() ? "127.0.0.1" : h.onlineAddress;
   }
-  opt.localPlayers = h.onlinePlayers;
+  opt.watch = !h.onlineHost && h.onlinePlayers == 0;
+  opt.localPlayers = std::max(1, h.onlinePlayers);
   opt.waitFor = h.onlineWaitFor;
   opt.machineName = h.onlineName;
   // Online, --frames counts game frames; a replay given none ends where the run did.
   if (opt.frames == 0) opt.frames = h.onlineFrames;
 }
 
-bool OpenSession(GameWindow& g, int hostPort, const std::string& joinAddress, std::string& error) {
+bool OpenSession(GameWindow& g, int hostPort, const std::string& joinAddress, std::string& error, bool watch) {
   OnlineState& o = g.online;
   o = OnlineState{};
   // A recorded run records what the network brings; a replay serves it from the recording.
   o.net = g.platform->WrapNetwork(CreateNetTransport());
   OnlineMachine me;
   me.name = MachineName(g);
-  me.players = static_cast<uint8_t>(g.options.localPlayers);
+  me.players = watch && hostPort < 0 ? 0 : static_cast<uint8_t>(g.options.localPlayers);
   me.present = true;
   if (hostPort >= 0) {
     if (!o.net->Host(hostPort, error)) {
@@ -130,7 +131,7 @@ bool OpenOnlineSession(GameWindow& g) {
   const ProgramOptions& opt = g.options;
   if (opt.hostPort < 0 && opt.joinAddress.empty()) return true;
   std::string error;
-  if (OpenSession(g, opt.hostPort, opt.joinAddress, error)) return true;
+  if (OpenSession(g, opt.hostPort, opt.joinAddress, error, opt.watch)) return true;
   std::fprintf(stderr, "zarvo_V1: %s\n", error.c_str());
   return false;
 }

@@ -14,7 +14,16 @@ int MachineOfPeer(const OnlineState& o, int peer) {
   return -1;
 }
 
-void SendTo(GameWindow& g, int peer, const NetPacket& p) { g.online.net->Send(peer, EncodePacket(p)); }
+int WatcherOfPeer(const OnlineState& o, int peer) {
+  for (size_t i = 0; i < o.watchers.size(); ++i)
+    if (o.watchers[i].peer == peer) return static_cast<int>(i);
+  return -1;
+}
+
+void SendTo(GameWindow& g, int peer, const NetPacket& p) {
+  EncodePacket(p, g.online.sendBuffer);
+  g.online.net->Send(peer, g.online.sendBuffer);
+}
 
 void SendLobby(GameWindow& g) {
   NetPacket lobby;
@@ -41,14 +50,26 @@ int PlayersInSession(const OnlineState& o) {
 
 void TakeHello(GameWindow& g, int peer, const NetPacket& p) {
   OnlineState& o = g.online;
-  if (MachineOfPeer(o, peer) >= 0) return Refuse(g, peer, p.machineName, "it said hello twice");
+  if (MachineOfPeer(o, peer) >= 0 || WatcherOfPeer(o, peer) >= 0) return Refuse(g, peer, p.machineName, "it said hello twice");
   std::string why;
   if (p.build != ProgramIdentity())
     why = "the host runs another build of the game (" + ProgramIdentity() + ", the joiner " + p.build + ")";
   if (why.empty()) why = CompareDataFiles(SessionDataFiles(g.programFolder), p.dataFiles);
   if (why.empty() && o.playing) why = "a game is running; join when it has ended";
+  if (why.empty() && p.players == 0 && o.watchers.size() >= kMostWatchers) why = "the session has no room for more watchers";
   if (why.empty() && PlayersInSession(o) + p.players > kSessionPlayers) why = "the session has no room for more players";
+  if (why.empty() && p.players > 0 && o.machines.size() >= kMostMachines) why = "the session has no room for more machines";
   if (!why.empty()) return Refuse(g, peer, p.machineName, why);
+  if (p.players == 0) {
+    // A watcher: no machine number, no players; it gets the lobby, the starts and every Frame.
+    o.watchers.push_back({p.machineName, peer, o.frame});
+    NetPacket welcome;
+    welcome.kind = PacketKind::Welcome;
+    welcome.machine = kWatcherMachine;
+    SendTo(g, peer, welcome);
+    std::fprintf(stderr, "zarvo_V1: %s is watching\n", p.machineName.c_str());
+    return SendLobby(g);
+  }
   // Machine numbers are given in the order machines joined; a gone one's number stays free.
   OnlineMachine m;
   m.name = p.machineName;
@@ -64,14 +85,36 @@ void TakeHello(GameWindow& g, int peer, const NetPacket& p) {
   SendLobby(g);
 }
 
-void StoreInput(GameWindow& g, const NetPacket& p) {
+// The host: a joiner's run of inputs. Runs overlap and may come twice or out
+// of order; frames already played or sent out are left as they are.
+void StoreInputs(GameWindow& g, int m, const NetPacket& p) {
+  OnlineState& o = g.online;
+  if (!o.playing) return;  // from a game that has ended
+  OnlineMachine& machine = o.machines[m];
+  for (size_t i = 0; i < p.runLength; ++i) {
+    const uint32_t f = p.frame + static_cast<uint32_t>(i);
+    if (!p.run[i].have || f < o.frame || f < o.startFrame || f > o.frame + kFramesAhead || f >= machine.leaveFrame) continue;
+    if (o.sentFrame != kNoFrame && f <= o.sentFrame) continue;
+    FrameInputs& slot = o.inputs[f];
+    if (slot.have[m]) continue;
+    StoreMachineInput(slot, m, p.run[i]);
+    if (!machine.sentInput || f > machine.lastInputFrame) machine.lastInputFrame = f;
+    machine.sentInput = true;
+  }
+}
+
+// A joiner or watcher: the host's Frame, every machine's input for one frame.
+void StoreFrame(GameWindow& g, const NetPacket& p) {
   OnlineState& o = g.online;
   if (p.frame < o.startFrame || (!o.playing && !o.startReceived)) return;  // from a game that has ended
-  FrameInputs& f = o.inputs[p.frame];
-  f.have[p.machine] = true;
-  f.system[p.machine] = p.system;
-  for (int i = 0; i < kSessionPlayers; ++i) f.players[p.machine][i] = p.playerInputs[i];
-  if (p.machine == 0) f.stepMs = p.stepMs, f.delay = p.delay;
+  if (o.playing && p.frame < o.frame) return;                             // played already
+  FrameInputs& slot = o.inputs[p.frame];
+  slot = FrameInputs{};
+  slot.complete = true;
+  for (int m = 0; m < p.machineCount; ++m)
+    if (p.inputs[m].have) StoreMachineInput(slot, m, p.inputs[m]);
+  slot.stepMs = p.stepMs, slot.delay = p.delay;
+  if (o.newestFrame == kNoFrame || p.frame > o.newestFrame) o.newestFrame = p.frame;
 }
 
 void MachineGone(GameWindow& g, int m) {
@@ -89,40 +132,46 @@ void MachineGone(GameWindow& g, int m) {
   SendToAll(g, leave);
 }
 
+void WatcherGone(GameWindow& g, int w, const char* why) {
+  OnlineState& o = g.online;
+  std::fprintf(stderr, "zarvo_V1: the watcher %s %s\n", o.watchers[w].name.c_str(), why);
+  o.watchers.erase(o.watchers.begin() + w);
+}
+
 void HostTakes(GameWindow& g, const NetEvent& e) {
   OnlineState& o = g.online;
   const int m = MachineOfPeer(o, e.peer);
+  const int w = m < 0 ? WatcherOfPeer(o, e.peer) : -1;
   if (e.kind == NetEvent::Disconnected) {
     if (m >= 0) MachineGone(g, m);
+    if (w >= 0) WatcherGone(g, w, "left");
     return;
   }
   if (e.kind != NetEvent::Received) return;
-  NetPacket p;
+  NetPacket& p = o.received;
   std::string error;
   if (!DecodePacket(e.data.data(), e.data.size(), p, error)) {
     std::fprintf(stderr, "zarvo_V1: a machine sent garbage (%s) and was dropped\n", error.c_str());
     o.net->Drop(e.peer);
     if (m >= 0) MachineGone(g, m);
+    if (w >= 0) WatcherGone(g, w, "was dropped");
     return;
   }
   if (p.kind == PacketKind::Hello) return TakeHello(g, e.peer, p);
   const bool fromIt = m >= 0 && p.machine == m;
-  if (p.kind == PacketKind::Input && fromIt && p.frame >= o.startFrame && p.frame <= o.frame + kFramesAhead) {
-    StoreInput(g, p);
-    o.machines[m].lastInputFrame = p.frame;
-    o.machines[m].sentInput = true;
-    for (size_t other = 1; other < o.machines.size(); ++other)
-      if (static_cast<int>(other) != m && o.machines[other].present) o.net->Send(o.machines[other].peer, e.data);
-    return;
-  }
+  if (p.kind == PacketKind::Input && fromIt) return StoreInputs(g, m, p);
   if (p.kind == PacketKind::StateHash && fromIt) {
     o.hashes[m][p.frame] = p.hash;
     return;
   }
-  if (p.kind == PacketKind::Input && fromIt) return;  // late, from a game that has ended
+  if (p.kind == PacketKind::Watching && w >= 0) {
+    o.watchers[w].frame = std::max(o.watchers[w].frame, p.frame);
+    return;
+  }
   std::fprintf(stderr, "zarvo_V1: a machine sent a packet it may not send and was dropped\n");
   o.net->Drop(e.peer);
   if (m >= 0) MachineGone(g, m);
+  if (w >= 0) WatcherGone(g, w, "was dropped");
 }
 
 void JoinerTakes(GameWindow& g, const NetEvent& e) {
@@ -144,14 +193,21 @@ void JoinerTakes(GameWindow& g, const NetEvent& e) {
     return;
   }
   if (e.kind != NetEvent::Received) return;
-  NetPacket p;
+  NetPacket& p = o.received;
   std::string error;
   if (!DecodePacket(e.data.data(), e.data.size(), p, error)) {
     o.exitCode = 2;
     return CloseOnlineSession(g, "the host sent garbage (" + error + ")");
   }
   switch (p.kind) {
-    case PacketKind::Welcome: o.self = p.machine, o.welcomed = true; break;
+    case PacketKind::Welcome:
+      o.self = p.machine, o.welcomed = true;
+      o.watching = p.machine == kWatcherMachine;
+      if (o.watching != (o.machines[0].players == 0)) {
+        o.exitCode = 2;
+        CloseOnlineSession(g, "the host sent a packet it may not send");
+      }
+      break;
     case PacketKind::Refuse:
       o.exitCode = 2;
       CloseOnlineSession(g, "the host refused this machine: " + p.reason);
@@ -169,10 +225,11 @@ void JoinerTakes(GameWindow& g, const NetEvent& e) {
       o.settings = p.settings;
       o.startFrame = p.frame;
       o.inputs.clear();
+      o.newestFrame = kNoFrame;
       o.startReceived = true;
       break;
-    case PacketKind::Input:
-      if (p.frame <= o.frame + kFramesAhead) StoreInput(g, p);
+    case PacketKind::Frame:
+      if (p.frame <= o.frame + kFramesAhead || !o.playing) StoreFrame(g, p);
       break;
     case PacketKind::Leave:
       if (p.machine < o.machines.size()) o.machines[p.machine].leaveFrame = p.frame;
@@ -186,19 +243,27 @@ void JoinerTakes(GameWindow& g, const NetEvent& e) {
 
 void SendToAll(GameWindow& g, const NetPacket& p) {
   OnlineState& o = g.online;
-  const std::vector<uint8_t> bytes = EncodePacket(p);
-  if (o.role == OnlineState::Joiner) return o.net->Send(0, bytes);
+  EncodePacket(p, o.sendBuffer);
+  if (o.role == OnlineState::Joiner) return o.net->Send(0, o.sendBuffer);
   for (size_t m = 1; m < o.machines.size(); ++m)
-    if (o.machines[m].present) o.net->Send(o.machines[m].peer, bytes);
+    if (o.machines[m].present) o.net->Send(o.machines[m].peer, o.sendBuffer);
+  for (const OnlineWatcher& w : o.watchers) o.net->Send(w.peer, o.sendBuffer);
 }
 
 void PumpOnline(GameWindow& g, int waitMs) {
-  for (int i = 0; i < 256 && g.online.net && g.online.role != OnlineState::Offline; ++i) {
-    NetEvent e = g.online.net->Poll(i == 0 ? waitMs : 0);
-    if (e.kind == NetEvent::None) return;
-    if (g.online.role == OnlineState::Host)
+  OnlineState& o = g.online;
+  bool took = false;
+  for (int i = 0; i < 4096 && o.net && o.role != OnlineState::Offline; ++i) {
+    NetEvent e = o.net->Poll(i == 0 ? waitMs : 0);
+    if (e.kind == NetEvent::None) break;
+    took = true;
+    if (o.role == OnlineState::Host)
       HostTakes(g, e);
     else
       JoinerTakes(g, e);
   }
+  if (!took || !o.net || o.role == OnlineState::Offline) return;
+  // What came may complete frames: the host sends them on at once; answers leave now.
+  SendReadyFrames(g);
+  o.net->Flush();
 }

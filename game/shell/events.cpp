@@ -2,6 +2,7 @@
 // key-down event to the key handler, which may run a whole nested loop.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "game/graphics/graphics.h"
 #include "game/players/controls.h"
@@ -22,8 +23,9 @@ void DoEvents(GameWindow& g) {
   if (!open) ShutDown(g);  // the window's close button counts as Alt+F4
   HandleJoystickChanges(g);
   if (g.platform->TakeSaveRequest()) SaveSettingsFiles(g);
-  // Every pass answers the network, so a long load does not look like a machine gone.
-  if (IsOnline(g)) PumpOnline(g, 0);
+  // Every pass answers the network, so a long load does not look like a machine
+  // gone; a game frame has read it already, once.
+  if (IsOnline(g) && !std::exchange(g.online.pumpedThisFrame, false)) PumpOnline(g, 0);
   // Online, --frames counts game frames: every machine ends after the same frame.
   const bool online = g.options.hostPort >= 0 || !g.options.joinAddress.empty() || IsOnline(g) || g.online.playing;
   if (g.options.frames > 0 && !online && g.shell.eventPasses >= g.options.frames) {

@@ -47,6 +47,7 @@ std::string ProgramUsage() {
          "  --host [PORT]          host an online game (default port 27960; 0: any free port)\n"
          "  --join HOST[:PORT]     join an online game\n"
          "  --players N            online: players on this machine (1 to 4, default 1)\n"
+         "  --watch                online joiner: watch the game, with no players\n"
          "  --wait-for N           online host: start the game once N machines are in\n"
          "  --name TEXT            online: this machine's name (default: the host name)\n";
 }
@@ -95,6 +96,8 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string
     } else if (a == "--host") {
       out.hostPort = kDefaultNetPort;
       if (i + 1 < argc && argv[i + 1][0] != '-' && ParseInt(argv[i + 1], 0, 65535, n)) out.hostPort = static_cast<int>(n), ++i;
+    } else if (a == "--watch") {
+      out.watch = true;
     } else if (a == "--join" || a == "--name") {
       const char* v = value(a == "--join" ? "an address" : "a name");
       if (!v) return false;
@@ -138,6 +141,10 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& out, std::string
   }
   if (out.hostPort >= 0 && !out.joinAddress.empty()) {
     error = "--host and --join cannot be used together";
+    return false;
+  }
+  if (out.watch && out.joinAddress.empty()) {
+    error = "--watch goes with --join HOST: a watcher joins a game";
     return false;
   }
   if (!out.replayFile.empty() && (out.hostPort >= 0 || !out.joinAddress.empty())) {

@@ -21,6 +21,7 @@ struct ProgramOptions {
   int hostPort = -1;          // --host [PORT]: open an online session (0: any free port)
   std::string joinAddress;    // --join HOST[:PORT]: join one
   int localPlayers = 1;       // --players N: this machine's players in a session (1..4)
+  bool watch = false;         // --watch: join with no players, only to watch
   int waitFor = 0;            // --wait-for N: the host starts once N machines are in
   std::string machineName;    // --name TEXT: this machine's name in a session
   bool showHelp = false;      // --help or -h: print the usage and end

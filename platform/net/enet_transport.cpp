@@ -1,5 +1,7 @@
-// The ENet backend of the network: one channel, every packet reliable and in order.
+// The ENet backend of the network: one channel; packets reliable and in order,
+// or unsequenced for inputs that the sender repeats until they are answered.
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 #include "platform/net/fault_transport.h"
 #include "platform/net/net_transport.h"
@@ -67,31 +70,28 @@ class EnetTransport final : public NetTransport {
     return true;
   }
 
-  void Send(int peer, const std::vector<uint8_t>& packet) override {
-    ENetPeer* p = PeerOf(peer);
-    if (!p) return;
-    ENetPacket* packetOut = enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (enet_peer_send(p, 0, packetOut) != 0) enet_packet_destroy(packetOut);
-    enet_host_flush(host_);
+  // Sends wait for Flush or the next look at the network, so that what one
+  // frame sends to a peer leaves in one datagram.
+  void Send(int peer, const std::vector<uint8_t>& packet) override { Queue(peer, packet, ENET_PACKET_FLAG_RELIABLE); }
+  void SendUnreliable(int peer, const std::vector<uint8_t>& packet) override {
+    Queue(peer, packet, ENET_PACKET_FLAG_UNSEQUENCED);
+  }
+  void Flush() override {
+    if (host_) enet_host_flush(host_);
   }
 
   NetEvent Poll(int waitMs) override {
     NetEvent out;
     if (!host_) return out;
-    KeepResendingSoon();
-    ENetEvent e;
-    if (enet_host_service(host_, &e, static_cast<enet_uint32>(waitMs < 0 ? 0 : waitMs)) <= 0) return out;
-    out.peer = e.peer ? static_cast<int>(e.peer - host_->peers) : -1;
-    if (e.type == ENET_EVENT_TYPE_CONNECT) {
-      Watch(e.peer);
-      out.kind = NetEvent::Connected;
-    } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-      out.kind = NetEvent::Received;
-      out.data.assign(e.packet->data, e.packet->data + e.packet->dataLength);
-      enet_packet_destroy(e.packet);
-    } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
-      out.kind = NetEvent::Disconnected;
+    if (events_.empty() && handedAll_) {
+      handedAll_ = false;  // the last look's events are all out: the next Poll looks again
+      return out;
     }
+    if (events_.empty()) Look(waitMs);
+    if (events_.empty()) return out;
+    out = std::move(events_.front());
+    events_.pop_front();
+    handedAll_ = events_.empty();
     return out;
   }
 
@@ -122,9 +122,47 @@ class EnetTransport final : public NetTransport {
       if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
     enet_host_destroy(host_);
     host_ = nullptr;
+    events_.clear();
   }
 
  private:
+  void Queue(int peer, const std::vector<uint8_t>& packet, enet_uint32 flags) {
+    ENetPeer* p = PeerOf(peer);
+    if (!p) return;
+    ENetPacket* packetOut = enet_packet_create(packet.data(), packet.size(), flags);
+    if (enet_peer_send(p, 0, packetOut) != 0) enet_packet_destroy(packetOut);
+  }
+
+  // One look at the network: sends what is queued, reads every datagram that
+  // has come (waiting up to waitMs for the first), and keeps the events.
+  void Look(int waitMs) {
+    KeepResendingSoon();
+    ENetEvent e;
+    int got = enet_host_service(host_, &e, static_cast<enet_uint32>(waitMs < 0 ? 0 : waitMs));
+    for (int i = 0; got > 0 && i < 4096; ++i) {
+      Keep(e);
+      got = enet_host_check_events(host_, &e);
+    }
+  }
+
+  void Keep(const ENetEvent& e) {
+    NetEvent out;
+    out.peer = e.peer ? static_cast<int>(e.peer - host_->peers) : -1;
+    if (e.type == ENET_EVENT_TYPE_CONNECT) {
+      Watch(e.peer);
+      out.kind = NetEvent::Connected;
+    } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+      out.kind = NetEvent::Received;
+      out.data.assign(e.packet->data, e.packet->data + e.packet->dataLength);
+      enet_packet_destroy(e.packet);
+    } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+      out.kind = NetEvent::Disconnected;
+    } else {
+      return;
+    }
+    events_.push_back(std::move(out));
+  }
+
   static bool Init(std::string& error) {
     static const bool ok = enet_initialize() == 0;
     if (!ok) error = "the network library did not start";
@@ -153,6 +191,13 @@ class EnetTransport final : public NetTransport {
         auto* c = reinterpret_cast<ENetOutgoingCommand*>(it);
         if (c->roundTripTimeout > soon) c->roundTripTimeout = soon;
       }
+      // ENet looks for lost packets only once the oldest one's time has come,
+      // a time set when it went out: it moves up to the shortened resend time.
+      if (!enet_list_empty(&p.sentReliableCommands)) {
+        auto* first = reinterpret_cast<ENetOutgoingCommand*>(enet_list_front(&p.sentReliableCommands));
+        const enet_uint32 due = first->sentTime + first->roundTripTimeout;
+        if (ENET_TIME_LESS(due, p.nextTimeout)) p.nextTimeout = due;
+      }
     }
   }
   ENetPeer* PeerOf(int peer) {
@@ -160,6 +205,8 @@ class EnetTransport final : public NetTransport {
     return &host_->peers[peer];
   }
   ENetHost* host_ = nullptr;
+  std::deque<NetEvent> events_;  // what the last look brought, not yet handed out
+  bool handedAll_ = false;
 };
 
 }  // namespace

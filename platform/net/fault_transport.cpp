@@ -73,6 +73,8 @@ class FaultTransport final : public NetTransport {
   }
 
   void Send(int peer, const std::vector<uint8_t>& packet) override { inner_->Send(peer, packet); }
+  void SendUnreliable(int peer, const std::vector<uint8_t>& packet) override { inner_->SendUnreliable(peer, packet); }
+  void Flush() override { inner_->Flush(); }
   NetEvent Poll(int waitMs) override { return inner_->Poll(waitMs); }
   void Drop(int peer) override { inner_->Drop(peer); }
   int RoundTripMs(int peer) override { return inner_->RoundTripMs(peer); }

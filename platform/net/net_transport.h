@@ -8,7 +8,7 @@
 #include <vector>
 
 constexpr int kDefaultNetPort = 27960;  // UDP; the one to forward for games over the internet
-constexpr int kMaxNetPeers = 3;         // a host and three joiners: four machines at most
+constexpr int kMaxNetPeers = 3 + 8;     // three joiners (four machines at most) and eight watchers
 
 struct NetEvent {
   enum Kind { None, Connected, Received, Disconnected } kind = None;
@@ -24,8 +24,15 @@ class NetTransport {
   virtual int BoundPort() = 0;  // the port the host listens on
   // Starts connecting to a host; the Connected event says it worked.
   virtual bool Connect(const std::string& host, int port, std::string& error) = 0;
+  // Queues a packet that arrives, in order with the others sent this way.
   virtual void Send(int peer, const std::vector<uint8_t>& packet) = 0;
-  // The next event, waiting up to waitMs for one.
+  // Queues a packet that may be lost or overtaken: the sender repeats what it
+  // carries until it is answered. No answer of the network's own is sent for it.
+  virtual void SendUnreliable(int peer, const std::vector<uint8_t>& packet) { Send(peer, packet); }
+  virtual void Flush() {}  // sends what is queued now, instead of at the next Poll
+  // The next event, waiting up to waitMs for one. One look at the network
+  // brings every event that has come; Poll hands them out one by one, and
+  // after the last it says None once without looking again.
   virtual NetEvent Poll(int waitMs) = 0;
   virtual void Drop(int peer) = 0;  // disconnects a peer once what is queued for it has gone
   virtual int RoundTripMs(int peer) = 0;

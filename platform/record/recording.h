@@ -34,7 +34,7 @@ struct RecordingHeader {
   bool online = false;
   bool onlineHost = false;      // --host, else --join
   std::string onlineAddress;    // the port hosted on, or the address joined
-  int onlinePlayers = 1;        // --players
+  int onlinePlayers = 1;        // --players (0: --watch)
   int onlineWaitFor = 0;        // --wait-for
   int64_t onlineFrames = 0;     // --frames: game frames
   std::string onlineName;       // the machine's name in the session

@@ -90,6 +90,7 @@ bool ParseNetToken(const std::string& rest, PassEvent& e) {
       return true;
     case 'P': return ParseInt(rest, 0, 65535, e.a);      // the port hosted on
     case 'R': return ParseInt(rest, 0, INT32_MAX, e.a);  // a peer's round trip in ms
+    case 'V': return ParseInt(rest, 0, INT32_MAX, e.a);  // how much it varies, in ms
     default: return false;
   }
 }
@@ -302,7 +303,8 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
     ++lineNumber;
     v = Split(NextLine(text, pos, ended), ' ');
     int64_t players, waitFor, frames;
-    if (v.size() != 7 || (v[1] != "host" && v[1] != "join") || !ParseInt(v[3], 1, 4, players) ||
+    // Players 0: a watcher, which only joins.
+    if (v.size() != 7 || (v[1] != "host" && v[1] != "join") || !ParseInt(v[3], v[1] == "join" ? 0 : 1, 4, players) ||
         !ParseInt(v[4], 0, 4, waitFor) || !ParseInt(v[5], 0, INT64_MAX / 2, frames))
       return fail("bad online line");
     h.online = true;

@@ -23,9 +23,13 @@ class RecordingNet final : public NetTransport {
   int BoundPort() override;
   bool Connect(const std::string& host, int port, std::string& error) override;
   void Send(int peer, const std::vector<uint8_t>& packet) override { inner->Send(peer, packet); }
+  void SendUnreliable(int peer, const std::vector<uint8_t>& packet) override { inner->SendUnreliable(peer, packet); }
+  void Flush() override { inner->Flush(); }
+  uint64_t BytesSent() override { return inner->BytesSent(); }  // a figure only: not recorded
   NetEvent Poll(int waitMs) override;
   void Drop(int peer) override { inner->Drop(peer); }
   int RoundTripMs(int peer) override;
+  int RoundTripSpreadMs(int peer) override;
   void Close() override { inner->Close(); }
 
  private:
@@ -297,6 +301,13 @@ NetEvent RecordingNet::Poll(int waitMs) {
 int RecordingNet::RoundTripMs(int peer) {
   const int ms = std::max(0, inner->RoundTripMs(peer));
   p.Token('R', ms);
+  return ms;
+}
+
+// The host's input delay follows it, so a replay needs it as the run saw it.
+int RecordingNet::RoundTripSpreadMs(int peer) {
+  const int ms = std::max(0, inner->RoundTripSpreadMs(peer));
+  p.Token('V', ms);
   return ms;
 }
 

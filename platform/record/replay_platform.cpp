@@ -32,6 +32,7 @@ class ReplayNet final : public NetTransport {
   NetEvent Poll(int) override;
   void Drop(int) override {}
   int RoundTripMs(int) override;
+  int RoundTripSpreadMs(int) override;
   void Close() override {}
 
  private:
@@ -210,6 +211,7 @@ class ReplayPlatform : public ForwardingPlatform {
       case 'N': return "opening the network";
       case 'P': return "the port hosted on";
       case 'R': return "a round trip";
+      case 'V': return "a round trip's spread";
       case 'n':
       case 'c':
       case 'd':
@@ -412,6 +414,11 @@ NetEvent ReplayNet::Poll(int) {
 
 int ReplayNet::RoundTripMs(int) {
   const PassEvent* e = p.Answer('R');
+  return e ? static_cast<int>(e->a) : 0;
+}
+
+int ReplayNet::RoundTripSpreadMs(int) {
+  const PassEvent* e = p.Answer('V');
   return e ? static_cast<int>(e->a) : 0;
 }
 

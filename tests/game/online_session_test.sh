@@ -6,7 +6,8 @@
 # pauses all. Each machine's recording, replayed alone, ends with the picture
 # its live run ended with. The host ends a game from its menu and the players
 # type their initials on their own machines: both tables come out the same.
-# A joiner with a changed data file is refused.
+# Watchers play the same game and stall nobody. A joiner with a changed data
+# file is refused.
 # Usage: online_session_test.sh GAME_EXE DATA_FOLDER
 set -u
 exe=$1
@@ -123,9 +124,88 @@ replays() {
   echo "$name: $n recordings replayed alike, $((SECONDS - start)) s"
 }
 
+# watched NAME FRAMES: two machines play while two others watch (--watch). The
+# watcher that stays ends with the players' picture after the same frames, and
+# its recording replays to that picture; the other is killed mid-game and the
+# players go on without waiting for it.
+watched() {
+  local name=$1 frames=$2
+  local dir="$work/$name"
+  mkdir -p "$dir"
+  for m in 0 1 2 3; do
+    # shellcheck disable=SC2086
+    folder "$name/m$m" Arena.cfg $((100 + 70 * m)) ${modes[$m]}
+  done
+  sed -i "80s/.*/99\r/; 81s/.*/99\r/" "$dir/m0/Configs/Arena.cfg"  # lives enough for every frame
+  for m in 0 1; do
+    cat > "$dir/in$m.txt" <<SCRIPT
+game $((10 + m)) hold UP $((100 + 20 * m))
+game 60 hold SLASH 2000
+game $((200 + 7 * m)) hold RIGHT 45
+SCRIPT
+  done
+  local start=$SECONDS
+  # m0 hosts, m1 joins with a player, m2 and m3 watch.
+  pids=()
+  timeout "$limit" "$exe" --headless --data "$dir/m0" --host 0 --wait-for 2 --name M0 --frames "$frames" \
+    --input "$dir/in0.txt" --screenshot "$dir/m0.png" notest 2>"$dir/m0.err" &
+  pids+=($!)
+  local port
+  port=$(host_port "$dir/m0.err")
+  [ -n "$port" ] || fail "$name: the host did not say its port: $(cat "$dir/m0.err")"
+  # Watchers join before the game starts; the host starts once its two players' machines are in.
+  timeout "$limit" "$exe" --headless --data "$dir/m2" --join "127.0.0.1:$port" --watch --name W2 --frames "$frames" \
+    --screenshot "$dir/m2.png" notest 2>"$dir/m2.err" &
+  pids[2]=$!
+  timeout "$limit" "$exe" --headless --data "$dir/m3" --join "127.0.0.1:$port" --watch --name W3 notest \
+    2>"$dir/m3.err" &
+  pids[3]=$!
+  for w in W2 W3; do
+    for _ in $(seq 400); do grep -q "$w is watching" "$dir/m0.err" && break; sleep 0.05; done
+    grep -q "$w is watching" "$dir/m0.err" || fail "$name: the host did not take watcher $w: $(cat "$dir/m0.err")"
+  done
+  timeout "$limit" "$exe" --headless --data "$dir/m1" --join "127.0.0.1:$port" --name M1 --frames "$frames" \
+    --input "$dir/in1.txt" --screenshot "$dir/m1.png" notest 2>"$dir/m1.err" &
+  pids[1]=$!
+  # The second watcher dies without a word once the game runs.
+  for _ in $(seq 400); do grep -q "M1 joined" "$dir/m0.err" && break; sleep 0.05; done
+  sleep 0.5
+  { kill -9 $(pgrep -P "${pids[3]}"); wait "${pids[3]}"; } 2>/dev/null
+  local status=()
+  for m in 0 1 2; do
+    wait "${pids[$m]}"
+    status[$m]=$?
+  done
+  for m in 0 1 2; do
+    [ "${status[$m]}" = 0 ] && continue
+    for k in 0 1 2 3; do echo "machine $k said: $(grep -v '^\[message box\]' "$dir/m$k.err")"; done
+    fail "$name: machine $m ended with status ${status[$m]} (124: stopped after $limit s)"
+  done
+  pids=()
+  for m in 0 1 2; do
+    grep -q "ended after $frames game frames" "$dir/m$m.err" ||
+      fail "$name: machine $m did not play $frames frames: $(grep zarvo_V1 "$dir/m$m.err")"
+    cmp -s "$dir/m0.png" "$dir/m$m.png" || fail "$name: machine $m ended with another picture"
+  done
+  # Gone (or, on a machine stalled for long, dropped as too far behind first).
+  grep -Eq "the watcher W3 (left|fell too far behind)" "$dir/m0.err" ||
+    fail "$name: the host did not see watcher W3 go: $(cat "$dir/m0.err")"
+  for m in 0 1; do
+    longest=$(grep -o "longest wait [0-9]*" "$dir/m$m.err" | awk '{print $3}')
+    [ -n "$longest" ] && [ "$longest" -lt 1000 ] || fail "$name: machine $m waited for the killed watcher: $(grep figures "$dir/m$m.err")"
+  done
+  echo "$name: 2 machines and 2 watchers (one killed), $frames frames, $((SECONDS - start)) s"
+  timeout "$limit" "$exe" --headless --data "$dir/m2" --replay "$dir/m2/LastGame1.zrec" \
+    --screenshot "$dir/r2.png" 2>"$dir/r2.err" ||
+    fail "$name: the replay of the watcher ended with status $?: $(grep zarvo_V1 "$dir/r2.err" | tail -5)"
+  cmp -s "$dir/m2.png" "$dir/r2.png" || fail "$name: the replay of the watcher ended with another picture"
+  echo "$name: the watcher's recording replayed alike"
+}
+
 session standard2 2 Timed3Min.cfg 10000 "1000 1300" 99
 # Ends while paused: the same "PAUSED" picture on both machines shows both stood still.
 session paused2 2 Arena.cfg 1500 "600 900 1200"
+watched watched2 20000
 session race3 3 Rally.cfg 10000
 session gravity4 4 HeavyGravity.cfg 10000 "" 99
 

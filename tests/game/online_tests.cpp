@@ -43,16 +43,32 @@ TEST(NetPackets, EveryKindReadsBackAsWritten) {
   packets.push_back(lobby);
   packets.push_back(FullStart());
   NetPacket input;
-  input.kind = PacketKind::Input, input.machine = 2, input.frame = 99, input.stepMs = 17, input.delay = 12;
-  input.system = kSystemPause | kSystemEndGame, input.playerInputs[1].bits = kInputFire1 | kInputToggle;
-  packets.push_back(input);
+  input.kind = PacketKind::Input, input.machine = 2, input.frame = 99, input.runLength = 3;
+  input.run[0].have = true, input.run[0].players = 2, input.run[0].system = kSystemPause | kSystemEndGame;
+  input.run[0].player[1].bits = kInputFire1 | kInputToggle;
+  input.run[2].have = true, input.run[2].players = 4;  // run[1]: a frame it sent nothing for
   // A mouse, a stick facing its way with and without a thrust button, letters being typed.
-  input.system = kSystemNames | (1 | 8) * kSystemEntersTable;
-  input.playerInputs[0] = {kInputThrust, InputExtra::Mouse, -750.5f, 1e6f, {'A', 'A', 'A'}, 0};
-  input.playerInputs[1] = {kInputFire1, InputExtra::Stick, -1.5707964f, 0, {'A', 'A', 'A'}, 0};
-  input.playerInputs[2] = {kInputThrust, InputExtra::StickThrust, 4.712389f, 0.25f, {'A', 'A', 'A'}, 0};
-  input.playerInputs[3] = {0, InputExtra::Initials, 0, 0, {'Z', 'O', 'E'}, 3};
+  input.run[2].system = kSystemNames | (1 | 8) * kSystemEntersTable;
+  input.run[2].player[0] = {kInputThrust, InputExtra::Mouse, -750.5f, 1e6f, {'A', 'A', 'A'}, 0};
+  input.run[2].player[1] = {kInputFire1, InputExtra::Stick, -1.5707964f, 0, {'A', 'A', 'A'}, 0};
+  input.run[2].player[2] = {kInputThrust, InputExtra::StickThrust, 4.712389f, 0.25f, {'A', 'A', 'A'}, 0};
+  input.run[2].player[3] = {0, InputExtra::Initials, 0, 0, {'Z', 'O', 'E'}, 3};
   packets.push_back(input);
+  NetPacket frame;
+  frame.kind = PacketKind::Frame, frame.frame = 12345, frame.stepMs = 17, frame.delay = 12, frame.machineCount = 3;
+  frame.inputs[0].have = true, frame.inputs[0].players = 1, frame.inputs[0].player[0].bits = kInputThrust;
+  frame.inputs[2].have = true, frame.inputs[2].players = 4, frame.inputs[2].system = kSystemEndGame;
+  frame.inputs[2].player[3].bits = kInputWarp;
+  packets.push_back(frame);
+  NetPacket watcherHello;
+  watcherHello.kind = PacketKind::Hello, watcherHello.machineName = "sofa", watcherHello.players = 0;
+  packets.push_back(watcherHello);
+  NetPacket watcherWelcome;
+  watcherWelcome.kind = PacketKind::Welcome, watcherWelcome.machine = kWatcherMachine;
+  packets.push_back(watcherWelcome);
+  NetPacket watching;
+  watching.kind = PacketKind::Watching, watching.frame = 777;
+  packets.push_back(watching);
   NetPacket hash;
   hash.kind = PacketKind::StateHash, hash.machine = 3, hash.frame = 120, hash.hash = ~0ull;
   packets.push_back(hash);
@@ -74,6 +90,14 @@ TEST(NetPackets, EveryKindReadsBackAsWritten) {
   EXPECT_EQ(back.settings.seed, 0x0123456789ABCDEFull);
   EXPECT_EQ(back.settings.trackIndex, 3);
   EXPECT_EQ(back.frame, 4321u);
+  // A Frame carries each machine's own players only: a machine that left costs
+  // one byte, system bits one more.
+  const std::vector<uint8_t> frameBytes = EncodePacket(frame);
+  EXPECT_EQ(frameBytes.size(), 4u + 8 + (1 + 1) + 1 + (1 + 1 + 4));
+  ASSERT_TRUE(DecodePacket(frameBytes.data(), frameBytes.size(), back, error)) << error;
+  EXPECT_FALSE(back.inputs[1].have);
+  EXPECT_EQ(back.inputs[2].player[3].bits, kInputWarp);
+  EXPECT_EQ(back.inputs[2].system, kSystemEndGame);
 }
 
 // Bytes from the network are refused, with the field named, when anything is off.
@@ -93,11 +117,21 @@ TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
   std::vector<uint8_t> longer = good;
   longer.push_back(0);
   NetPacket input;
-  input.kind = PacketKind::Input;
+  input.kind = PacketKind::Input, input.runLength = 1;
   std::vector<uint8_t> badMachine = EncodePacket(input);
   badMachine[4] = 4;  // machines are 0..3
-  input.machine = 0, input.delay = 61;
-  std::vector<uint8_t> longDelay = EncodePacket(input);
+  std::vector<uint8_t> noRun = EncodePacket(input);
+  noRun[9] = 0;  // a run of no frames
+  NetPacket frame;
+  frame.kind = PacketKind::Frame, frame.delay = 61;
+  std::vector<uint8_t> longDelay = EncodePacket(frame);
+  frame.delay = 4, frame.machineCount = 1, frame.inputs[0].have = true;
+  std::vector<uint8_t> fivePlayers = EncodePacket(frame);
+  fivePlayers[12] = 5;  // a machine byte saying five players follow
+  NetPacket welcome;
+  welcome.kind = PacketKind::Welcome;
+  std::vector<uint8_t> badWelcome = EncodePacket(welcome);
+  badWelcome[4] = 7;  // neither a machine nor a watcher
   NetPacket hello;
   hello.kind = PacketKind::Hello;
   std::vector<uint8_t> hugeCount = EncodePacket(hello);
@@ -111,6 +145,9 @@ TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
       {"bytes past the end", longer, "packet"},
       {"no such machine", badMachine, "machine"},
       {"an input delay over 60 frames", longDelay, "input delay"},
+      {"an input run of no frames", noRun, "frame count"},
+      {"five players on a machine", fivePlayers, "machine input"},
+      {"a welcome to no machine", badWelcome, "machine"},
       {"a count beyond the limit", hugeCount, "data file count"},
   };
   for (const Case& c : cases) {
@@ -258,8 +295,13 @@ TEST(OnlineSession, CommandLineOptions) {
   ASSERT_TRUE(parse({"--join", "den:4000", "--name", "attic"}, o, error)) << error;
   EXPECT_EQ(o.joinAddress, "den:4000");
   EXPECT_EQ(o.machineName, "attic");
+  EXPECT_FALSE(o.watch);
+  o = {};
+  ASSERT_TRUE(parse({"--join", "den", "--watch"}, o, error)) << error;
+  EXPECT_TRUE(o.watch);
   for (std::vector<const char*> bad : {std::vector<const char*>{"--host", "--join", "x"},
-                                       {"--join", "x", "--replay", "a.zrec"}, {"--players", "5"}, {"--join"}}) {
+                                       {"--join", "x", "--replay", "a.zrec"}, {"--players", "5"}, {"--join"},
+                                       {"--host", "--watch"}, {"--watch"}}) {
     o = {};
     EXPECT_FALSE(parse(bad, o, error)) << bad[0];
   }
@@ -380,7 +422,9 @@ struct SteeringPair : TestWindow {
     ReadKeyboardState(g);
     NetPacket p;
     p.kind = PacketKind::Input;
-    p.playerInputs[0] = LocalPlayerInput(g, 0);
+    p.runLength = 1;
+    p.run[0].have = true, p.run[0].players = 1;
+    p.run[0].player[0] = LocalPlayerInput(g, 0);
     const std::vector<uint8_t> bytes = EncodePacket(p);
     NetPacket back;
     std::string error;
@@ -389,7 +433,7 @@ struct SteeringPair : TestWindow {
     o.frame = 7;
     o.inputs[7] = FrameInputs{};
     o.inputs[7].have[0] = true;
-    o.inputs[7].players[0][0] = back.playerInputs[0];
+    o.inputs[7].player[0][0] = back.run[0].player[0];
     ApplyFrameInputs(g);
   }
   void ExpectAlike(const std::string& what) {
