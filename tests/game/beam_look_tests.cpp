@@ -150,10 +150,19 @@ TEST(BeamLook, PicturesAreTheKeptOnes) {
   Canvas c;
   ResizeCanvas(c, 320, 240);
   std::mt19937 rnd(11);
+  // Each draw in a statement of its own: the order in which a call's arguments
+  // are worked out differs between compilers (these draw y before x).
+  auto point = [&] {
+    const int y = static_cast<int>(rnd() % 320) - 40;
+    const int x = static_cast<int>(rnd() % 400) - 40;
+    return std::pair{x, y};
+  };
   for (int i = 0; i < 90; ++i) {
     SetPenColour(c, rnd() & 0xFFFFFF);
-    MoveTo(c, static_cast<int>(rnd() % 400) - 40, static_cast<int>(rnd() % 320) - 40);
-    LineTo(c, static_cast<int>(rnd() % 400) - 40, static_cast<int>(rnd() % 320) - 40);
+    const auto [x0, y0] = point();
+    MoveTo(c, x0, y0);
+    const auto [x1, y1] = point();
+    LineTo(c, x1, y1);
   }
   SetPenColour(c, 0xFFFFFF);
   for (int y = 100; y < 140; y += 2) {
