@@ -95,7 +95,9 @@ void AnswerLanQueries(GameWindow& g) {
   for (int i = 0; i < kMostDatagramsPerPass && o.beacon->Receive(d, 0); ++i) {
     if (!IsLanQuery(d.data.data(), d.data.size())) continue;  // not ours: no answer
     LanGame game;
-    game.port = static_cast<uint16_t>(o.net->BoundPort());
+    // The port read at the session's start: a query comes from outside the
+    // recording, so answering it must ask the network nothing a replay would miss.
+    game.port = static_cast<uint16_t>(o.hostedPort);
     game.hostName = o.machines.empty() ? "" : o.machines[0].name;
     const Settings& st = g.settings;
     if (st.styleIndex >= 0 && st.styleIndex < static_cast<int>(st.styleFiles.size()))

@@ -128,5 +128,6 @@ struct OnlineState {
   std::string joinedAddress;            // joiner: the address it was given
   std::vector<int16_t> screenSlots;     // the title's lobby lines while a session waits
   std::vector<std::string> screenLines;
+  int hostedPort = 0;                   // host: the port its session listens on
   std::unique_ptr<LanDiscovery> beacon;  // host: answers LAN queries while it waits for players
 };

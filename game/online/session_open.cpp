@@ -107,7 +107,8 @@ bool OpenSession(GameWindow& g, int hostPort, const std::string& joinAddress, st
     std::string why;
     if (!o.beacon->Listen(kDiscoveryPort, why)) o.beacon.reset();
     // Tests start hosts on port 0 and read the port the system gave from here.
-    std::fprintf(stderr, "zarvo_V1: hosting on port %d\n", o.net->BoundPort());
+    o.hostedPort = o.net->BoundPort();
+    std::fprintf(stderr, "zarvo_V1: hosting on port %d\n", o.hostedPort);
     return true;
   }
   std::string host;
