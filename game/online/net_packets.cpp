@@ -149,7 +149,10 @@ bool DecodeMachineInput(In& in, MachineInput& out) {
   out.have = true;
   out.players = head & kHeadPlayers;
   if (out.players > kSessionPlayers) return in.Fail("machine input", "more than four players");
-  if ((head & kHeadSystem) && !in.U8(out.system, "system input")) return false;
+  if (head & kHeadSystem) {
+    if (!in.U8(out.system, "system input")) return false;
+    if (out.system == 0) return in.Fail("system input", "none, though the machine byte says one follows");
+  }
   for (int i = 0; i < out.players; ++i)
     if (!TakePlayerInput(in, out.player[i])) return false;
   return true;

@@ -128,6 +128,9 @@ TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
   frame.delay = 4, frame.machineCount = 1, frame.inputs[0].have = true;
   std::vector<uint8_t> fivePlayers = EncodePacket(frame);
   fivePlayers[12] = 5;  // a machine byte saying five players follow
+  frame.inputs[0].system = kSystemPause;
+  std::vector<uint8_t> noSystem = EncodePacket(frame);
+  noSystem[13] = 0;  // the system byte its machine byte announces, empty
   NetPacket welcome;
   welcome.kind = PacketKind::Welcome;
   std::vector<uint8_t> badWelcome = EncodePacket(welcome);
@@ -147,6 +150,7 @@ TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
       {"an input delay over 60 frames", longDelay, "input delay"},
       {"an input run of no frames", noRun, "frame count"},
       {"five players on a machine", fivePlayers, "machine input"},
+      {"a system byte of nothing", noSystem, "system input"},
       {"a welcome to no machine", badWelcome, "machine"},
       {"a count beyond the limit", hugeCount, "data file count"},
   };
