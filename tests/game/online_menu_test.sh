@@ -10,16 +10,9 @@ set -u
 exe=$1
 data=$2
 
-# Loopback must carry UDP (see online_session_test.sh).
-if ! (echo probe > /dev/udp/127.0.0.1/9) 2>/dev/null; then
-  if [ -z "${ZARVO_OWN_NETWORK:-}" ] && command -v unshare >/dev/null && command -v ip >/dev/null &&
-    unshare --user --map-root-user --net true 2>/dev/null; then
-    exec env ZARVO_OWN_NETWORK=1 unshare --user --map-root-user --net \
-      sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
-  fi
-  echo "SKIP: this machine's loopback network carries no UDP"
-  exit 77
-fi
+# Loopback must carry UDP.
+. "$(dirname "$0")/script_checks.sh"
+need_udp_loopback --own-network "$0" "$@"
 limit=90
 frames=1500
 work=$(mktemp -d)

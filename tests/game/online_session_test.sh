@@ -13,18 +13,8 @@ set -u
 exe=$1
 data=$2
 
-# Loopback must carry UDP. A machine without a network (a build container)
-# may have it down: then the test runs in a network of its own where it can
-# bring loopback up, or is skipped when it cannot.
-if ! (echo probe > /dev/udp/127.0.0.1/9) 2>/dev/null; then
-  if [ -z "${ZARVO_OWN_NETWORK:-}" ] && command -v unshare >/dev/null && command -v ip >/dev/null &&
-    unshare --user --map-root-user --net true 2>/dev/null; then
-    exec env ZARVO_OWN_NETWORK=1 unshare --user --map-root-user --net \
-      sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
-  fi
-  echo "SKIP: this machine's loopback network carries no UDP"
-  exit 77
-fi
+. "$(dirname "$0")/script_checks.sh"
+need_udp_loopback --own-network "$0" "$@"
 # No machine may hang the test: each gets this long.
 limit=120
 work=$(mktemp -d)

@@ -9,13 +9,9 @@
 set -u
 exe=$1
 data=$2
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-if ! (echo probe > /dev/udp/127.0.0.1/9) 2>/dev/null; then
-  echo "SKIP: this machine's loopback network carries no UDP"
-  exit 77
-fi
+. "$(dirname "$0")/script_checks.sh"
+need_tools xvfb-run xdotool
+need_udp_loopback
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for m in host join; do
