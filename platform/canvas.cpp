@@ -136,11 +136,37 @@ static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
   }
 }
 
+// Steps a segment with both ends on the canvas, exactly as Bresenham does,
+// without any checks: such a segment never leaves the box of its ends. The
+// steps are the longer side, which moves every time; whether the shorter side
+// moves too is decided by the sign of f, taken as a mask (the moves follow no
+// pattern a branch predictor could learn, and the mask keeps the chain from
+// one step to the next at three operations). f is the error term measured from
+// the threshold: with L the longer and a the shorter side, the shorter side
+// moves while f >= 0, and f grows by a each step and falls by L when it moves.
+// Both orientations take the same loop.
+static inline void StepOnCanvas(Canvas& c, int x0, int y0, int x1, int y1) {
+  const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
+  const ptrdiff_t w = c.width;
+  const ptrdiff_t stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? w : -w;
+  const bool xMajor = adx >= ady;
+  const int L = xMajor ? adx : ady, a = xMajor ? ady : adx;
+  const ptrdiff_t diag = stepX + stepY, minorBack = xMajor ? -stepY : -stepX;
+  const int fall = a - L;
+  int f = (L >> 1) + fall;
+  const uint32_t pen = c.pen;
+  uint32_t* p = c.pixels.data() + y0 * w + x0;
+  for (int n = L; n > 0; --n) {
+    *p = pen;
+    const int still = f >> 31;  // all ones when the shorter side stays
+    f += fall + (still & L);
+    p += diag + (minorBack & still);
+  }
+}
+
 // Cohen-Sutherland style clipping would change which pixels a line hits, so
 // far-off lines are clipped only coarsely (to keep the loop bounded) and each
-// pixel is range-checked; on-screen lines step exactly as Bresenham does.
-// A segment with both ends on the canvas never leaves the box of its ends, so
-// it steps through memory without any checks.
+// pixel is range-checked; on-canvas lines step exactly as Bresenham does.
 static void DrawSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   const int64_t limit = 1 << 20;  // beyond this nothing sensible is on screen
   if (std::llabs(x0) > limit || std::llabs(y0) > limit || std::llabs(x1) > limit ||
@@ -148,38 +174,14 @@ static void DrawSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y
     return;
   const int64_t w = c.width, h = c.height;
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h)) return;
-  int64_t dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
   MarkSegment(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+  if (x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h)
+    return StepOnCanvas(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+  int64_t dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int64_t err = dx + dy;
   const uint32_t pen = c.pen;
   uint32_t* px = c.pixels.data();
-  if (x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h) {
-    // The steps are the longer side. Along it every step moves (the error
-    // never leaves the half that allows it), so only the shorter side's move
-    // is decided per pixel, by a mask rather than a branch: the moves follow
-    // no pattern a branch predictor could learn.
-    const int ex = static_cast<int>(dx), ey = static_cast<int>(dy);
-    int e = static_cast<int>(err);
-    const ptrdiff_t stepX = sx, stepY = sy * static_cast<ptrdiff_t>(w);
-    uint32_t* p = px + y0 * w + x0;
-    if (ex >= -ey) {
-      for (int n = ex; n > 0; --n) {
-        *p = pen;
-        const int moveY = -static_cast<int>(2 * e <= ex);  // all ones when y moves
-        e += ey + (ex & moveY);
-        p += stepX + (stepY & moveY);
-      }
-    } else {
-      for (int n = -ey; n > 0; --n) {
-        *p = pen;
-        const int moveX = -static_cast<int>(2 * e >= ey);  // all ones when x moves
-        e += ex + (ey & moveX);
-        p += stepY + (stepX & moveX);
-      }
-    }
-    return;
-  }
   while (x0 != x1 || y0 != y1) {
     if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) px[y0 * w + x0] = pen;
     int64_t e2 = 2 * err;
@@ -208,6 +210,18 @@ void LineTo(Canvas& c, int32_t x, int32_t y) {
 
 void Polyline(Canvas& c, const CanvasPoint* points, int count) {
   c.anyDirty = true;
+  // Outlines nearly always lie wholly on the canvas: one check for all of them.
+  uint32_t outside = 0;
+  for (int i = 0; i < count; ++i)
+    outside |= static_cast<uint32_t>(points[i].x >= c.width) | static_cast<uint32_t>(points[i].y >= c.height) |
+               static_cast<uint32_t>(points[i].x < 0) | static_cast<uint32_t>(points[i].y < 0);
+  if (!outside) {
+    for (int i = 1; i < count; ++i) {
+      MarkSegment(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+      StepOnCanvas(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    }
+    return;
+  }
   for (int i = 1; i < count; ++i)
     DrawSegment(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
 }

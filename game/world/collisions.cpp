@@ -1,6 +1,8 @@
 // Ship rams on junk, ship-to-ship bumps, enemy ships touching junk or ships, and shot hits.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "game/graphics/graphics.h"
 #include "game/players/players.h"
@@ -193,11 +195,16 @@ namespace {
 
 // The active junk pieces' boxes side by side in slot order, each edge in an
 // array of its own, so that every shot tests all of them in one short loop
-// without branches instead of going through the pieces themselves.
+// four boxes at a time instead of going through the pieces themselves. The
+// arrays run on to a whole number of 8-box blocks; the boxes past the count
+// are never taken.
+constexpr int kBoxBlock = 8;
+constexpr int kBoxSlots = (kMaxJunk + kBoxBlock - 1) / kBoxBlock * kBoxBlock;
+
 struct JunkBoxes {
   int count = 0;
   int16_t slot[kMaxJunk];
-  float left[kMaxJunk], right[kMaxJunk], top[kMaxJunk], bottom[kMaxJunk];
+  alignas(16) float left[kBoxSlots], right[kBoxSlots], top[kBoxSlots], bottom[kBoxSlots];
 };
 
 void TakeJunkBoxes(const World& w, JunkBoxes& b) {
@@ -211,12 +218,28 @@ void TakeJunkBoxes(const World& w, JunkBoxes& b) {
     b.top[b.count] = p.boxTop;
     b.bottom[b.count++] = p.boxBottom;
   }
+  for (int k = b.count; k < kBoxSlots; ++k) b.left[k] = b.right[k] = b.top[k] = b.bottom[k] = 0;
 }
 
-// SegmentMayTouchBox for every box at once, in one loop.
+// SegmentMayTouchBox for every box at once, four lanes at a time (the same
+// comparisons, so NaN ends are in reach of every box as there): inReach[k] is
+// 1 or 0 for every box up to the count rounded up to a block.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMasks = int32_t __attribute__((vector_size(16)));
+
 void MarkBoxesInReach(const JunkBoxes& b, float ax, float ay, float bx, float by, uint8_t* inReach) {
-  for (int k = 0; k < b.count; ++k)
-    inReach[k] = SegmentMayTouchBox(ax, ay, bx, by, {b.left[k], b.right[k], b.top[k], b.bottom[k]});
+  const Lanes ax4 = {ax, ax, ax, ax}, ay4 = {ay, ay, ay, ay}, bx4 = {bx, bx, bx, bx}, by4 = {by, by, by, by};
+  const int end = (b.count + kBoxBlock - 1) / kBoxBlock * kBoxBlock;
+  for (int k = 0; k < end; k += 4) {
+    Lanes l, r, t, m;
+    std::memcpy(&l, b.left + k, sizeof l);
+    std::memcpy(&r, b.right + k, sizeof r);
+    std::memcpy(&t, b.top + k, sizeof t);
+    std::memcpy(&m, b.bottom + k, sizeof m);
+    const LaneMasks beyond = ((ax4 <= l) & (bx4 <= l)) | ((ax4 >= r) & (bx4 >= r)) | ((ay4 < t) & (by4 < t)) |
+                             ((ay4 > m) & (by4 > m));
+    for (int i = 0; i < 4; ++i) inReach[k + i] = static_cast<uint8_t>(beyond[i] + 1);
+  }
 }
 
 }  // namespace
@@ -228,9 +251,17 @@ static ShotCandidate FindShotTarget(GameWindow& g, int index, int attacker, cons
   ShotSegment(shot, ax, ay, bx, by);
   auto distance = [&shot](float x, float y) { return VectorLength(shot.x - x, shot.y - y); };
   ShotCandidate c;
-  uint8_t inReach[kMaxJunk];
+  alignas(8) uint8_t inReach[kBoxSlots];
   MarkBoxesInReach(boxes, ax, ay, bx, by, inReach);
   for (int k = 0; k < boxes.count; ++k) {
+    if (k % kBoxBlock == 0) {  // most blocks hold no box in reach: skip them whole
+      uint64_t block;
+      std::memcpy(&block, inReach + k, sizeof block);
+      if (!block) {
+        k += kBoxBlock - 1;
+        continue;
+      }
+    }
     if (!inReach[k]) continue;
     const JunkPiece& p = g.world.junk[boxes.slot[k]];
     if (SegmentCrossesOutline(ax, ay, bx, by, p.screenPoints, p.closeIndex))

@@ -2,8 +2,11 @@
 // the window takes to upload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/canvas_scale.h"
@@ -209,6 +212,56 @@ TEST(CanvasLines, OnCanvasSteppingMatchesTheCheckedPath) {
               << "segment " << x0 << "," << y0 << " to " << x1 << "," << y1 << " at " << x << "," << y;
       EXPECT_EQ(GetCanvasPixel(fast, x1 + k.shiftX, y1 + k.shiftY), 0u);
     }
+  }
+}
+
+// Outlines wholly on the canvas are drawn without per-segment checks. Random
+// outlines of short and long segments in every direction, some running along
+// the edges, must light exactly the pixels of the textbook Bresenham line
+// (end points left out) and mark the same tiles as the same segments drawn
+// one by one with LineTo; one point past an edge sends the outline down the
+// checked path, which must light the same pixels on the canvas.
+TEST(CanvasLines, OutlinesLightTheTextbookPixels) {
+  constexpr int kW = 211, kH = 137;
+  uint32_t seed = 777;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  auto textbook = [](std::vector<uint32_t>& px, CanvasPoint a, CanvasPoint b) {
+    int x0 = a.x, y0 = a.y;
+    const int dx = std::abs(b.x - x0), dy = -std::abs(b.y - y0), sx = x0 < b.x ? 1 : -1, sy = y0 < b.y ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != b.x || y0 != b.y) {
+      if (x0 >= 0 && y0 >= 0 && x0 < kW && y0 < kH) px[static_cast<size_t>(y0) * kW + x0] = 0xABCDEF;
+      const int e2 = 2 * err;
+      if (e2 >= dy) err += dy, x0 += sx;
+      if (e2 <= dx) err += dx, y0 += sy;
+    }
+  };
+  for (int i = 0; i < 400; ++i) {
+    const int count = 2 + next(12);
+    const bool offEdge = i % 4 == 3;
+    std::vector<CanvasPoint> points;
+    for (int k = 0; k < count; ++k) {
+      const int span = next(3) == 0 ? 200 : 12;  // mostly short segments, as outlines are
+      CanvasPoint p = k == 0 ? CanvasPoint{next(kW), next(kH)} : points.back();
+      p.x = std::clamp(p.x + next(2 * span + 1) - span, 0, kW - 1);
+      p.y = std::clamp(p.y + next(2 * span + 1) - span, 0, kH - 1);
+      points.push_back(p);
+    }
+    if (offEdge) points[next(count)].x = kW + next(5);
+    std::vector<uint32_t> expected(static_cast<size_t>(kW) * kH, 0);
+    for (int k = 1; k < count; ++k) textbook(expected, points[k - 1], points[k]);
+    Canvas outline = CleanCanvas(kW, kH), oneByOne = CleanCanvas(kW, kH);
+    SetPenColour(outline, 0xABCDEF);
+    SetPenColour(oneByOne, 0xABCDEF);
+    Polyline(outline, points.data(), count);
+    MoveTo(oneByOne, points[0].x, points[0].y);
+    for (int k = 1; k < count; ++k) LineTo(oneByOne, points[k].x, points[k].y);
+    ASSERT_EQ(outline.pixels, expected) << "outline " << i << " of " << count << " points";
+    ASSERT_EQ(oneByOne.pixels, expected) << "outline " << i;
+    ASSERT_EQ(DirtyTiles(outline), DirtyTiles(oneByOne)) << "outline " << i;
   }
 }
 
