@@ -75,6 +75,12 @@ struct OnlineNames {
   PlayerInput own[kSessionPlayers];  // this machine's own players' letters so far, by own number
 };
 
+// The state hash's hash of each canvas tile, for the canvas size it was made at.
+struct CanvasTileHashes {
+  int width = -1, height = -1;
+  std::vector<uint64_t> tiles;
+};
+
 struct OnlineState {
   enum Role { Offline, Host, Joiner } role = Offline;
   std::unique_ptr<NetTransport> net;
@@ -104,6 +110,7 @@ struct OnlineState {
   uint8_t plannedDelay = 0;             // host: the delay it announces
   int shorterLooks = 0;                 // host: looks in a row that allowed a shorter delay
   NetFigures figures;
+  CanvasTileHashes canvasHashes;        // kept between state hashes
   int64_t lastClock = -1;               // host: the clock at the last frame, for its step
   uint8_t pendingToggles = 0;           // this machine's function keys since its last input (own numbers)
   bool pendingPause = false;            // this machine's pause key since its last input

@@ -568,3 +568,53 @@ TEST(OnlineSession, TheHostEndsTheGameOnEveryMachine) {
     EXPECT_EQ(g.shell.playerPaused, 0) << paused;
   }
 }
+
+namespace {
+
+// The canvas hashed from scratch, for comparing with the kept tile hashes.
+uint64_t FreshCanvasHash(const Canvas& c) {
+  Canvas copy = c;
+  CanvasTileHashes none;
+  return CanvasContentHash(copy, none);
+}
+
+}  // namespace
+
+// The state hash reads only the tiles drawn since the last one, yet it is the
+// hash of the pixels alone: the same as a fresh hash after any drawing, with
+// the window taking its changed parts in between or not, and the same for two
+// canvases that got the same pixels by different drawing.
+TEST(OnlineSession, CanvasHashFollowsOnlyThePixels) {
+  Canvas c;
+  ResizeCanvas(c, 1000, 700);  // edge tiles narrower and shorter than 64
+  CanvasTileHashes kept;
+  EXPECT_EQ(CanvasContentHash(c, kept), FreshCanvasHash(c));
+  uint32_t seed = 7;
+  const auto next = [&seed](int n) { return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 8) % n; };
+  for (int round = 0; round < 40; ++round) {
+    SetPenColour(c, static_cast<uint32_t>(next(0xFFFFFF)));
+    MoveTo(c, next(1200) - 100, next(900) - 100);
+    LineTo(c, next(1200) - 100, next(900) - 100);
+    SetCanvasPixel(c, next(1000), next(700), 0x00FF00);
+    if (round % 3 == 0) TakeDirtyRects(c);  // the window showed it
+    if (round % 5 == 4) {
+      const uint64_t kept1 = CanvasContentHash(c, kept);
+      ASSERT_EQ(kept1, FreshCanvasHash(c)) << "round " << round;
+      ASSERT_EQ(CanvasContentHash(c, kept), kept1);  // nothing drawn since: the same
+    }
+  }
+  // One pixel more changes it; drawing it back in black gives the earlier number.
+  const uint64_t before = CanvasContentHash(c, kept);
+  const uint32_t was = GetCanvasPixel(c, 999, 699);
+  SetCanvasPixel(c, 999, 699, was ^ 1);
+  EXPECT_NE(CanvasContentHash(c, kept), before);
+  SetCanvasPixel(c, 999, 699, was);
+  EXPECT_EQ(CanvasContentHash(c, kept), before);
+  // Another size, and a clear: every tile again.
+  ResizeCanvas(c, 640, 480);
+  EXPECT_EQ(CanvasContentHash(c, kept), FreshCanvasHash(c));
+  Canvas other;
+  ResizeCanvas(other, 640, 480);
+  ClearCanvas(c);
+  EXPECT_EQ(CanvasContentHash(c, kept), FreshCanvasHash(other));
+}
