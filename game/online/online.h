@@ -73,6 +73,9 @@ const FrameInputs& FrameInputsNow(const GameWindow& g);  // every machine's inpu
 bool MachineInFrame(const OnlineState& o, int m);        // is machine m still in at that frame?
 // A frame played while the game stands: machines that leave take their players, and a pause key ends the pause.
 void ApplyPausedFrameInputs(GameWindow& g);
+// The host, as a game or the session ends: the Frames each joiner has not
+// answered go once more, reliably, ahead of what follows (the end, a Stop).
+void HandOverUnansweredFrames(GameWindow& g);  // lockstep.cpp
 uint64_t GameStateHash(GameWindow& g);                // state_hash.cpp
 // The canvas's pixels in one number, the same for the same pixels whatever
 // drew them: each tile's hash is kept and only tiles marked unhashed are read again.

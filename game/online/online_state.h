@@ -2,6 +2,7 @@
 // game being played. Reset when a session opens; the frame tables at each game start.
 #pragma once
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,6 +28,16 @@ struct OnlineMachine {
   uint32_t leaveFrame = kNoFrame;  // its players leave at this game frame
   uint32_t lastInputFrame = 0;     // host: the newest frame of its input that came
   bool sentInput = false;
+  uint32_t need = 0;               // host: the first frame whose Frame it lacks, as it last said
+  int64_t repairedAt = 0;          // host: when its unanswered Frames last went again
+  uint32_t recentFrom[2] = {kNoFrame, kNoFrame};  // host: the first new frame of each of the last two Frame packets
+};
+
+// host: a Frame that went out, kept until every joiner has it.
+struct SentFrame {
+  uint32_t frame = 0;
+  int64_t sentAt = 0;  // NetClockMicros
+  FrameEntry entry;
 };
 
 struct FrameInputs {
@@ -90,6 +101,10 @@ struct OnlineState {
   std::vector<OnlineWatcher> watchers;  // host: the machines watching
   uint32_t newestFrame = kNoFrame;      // joiner, watcher: the newest frame the host's Frame came for
   uint32_t sentFrame = kNoFrame;        // host: the newest frame its Frame went out for
+  std::deque<SentFrame> sentFrames;     // host: Frames some joiner may still lack, oldest first
+  int64_t resendMicros = 250000;        // host: how long a joiner's answer may take before its Frames go again
+  NetPacket framePacket;                // host: the Frame being sent, reused
+  uint32_t needFrame = 0;               // joiner: the first frame whose Frame had not come, when last looked
   std::vector<uint8_t> sendBuffer;      // a packet's bytes, reused
   NetPacket received;                   // the packet being read, reused
   bool pumpedThisFrame = false;         // the lockstep read the network this frame: the event pass need not
