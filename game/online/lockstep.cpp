@@ -154,15 +154,16 @@ void SendOwnInputs(GameWindow& g) {
   auto it = o.inputs.lower_bound(first);
   while (it != o.inputs.end() && !it->second.have[o.self]) ++it;
   if (it == o.inputs.end() || it->first > o.lastTarget) return;
-  NetPacket p;
+  NetPacket& p = o.framePacket;  // a large struct: reused, not built anew each frame
   p.kind = PacketKind::Input;
   p.machine = o.self;
   p.frame = it->first;
   p.need = FirstFrameLacking(o);
+  p.runLength = 0;
   for (uint32_t f = p.frame; f <= o.lastTarget && p.runLength < kMostInputRun; ++f) {
     auto at = o.inputs.find(f);
     MachineInput& in = p.run[p.runLength++];
-    if (at != o.inputs.end()) in = MachineInputOf(o, at->second, o.self);
+    in = at != o.inputs.end() ? MachineInputOf(o, at->second, o.self) : MachineInput{};
   }
   EncodePacket(p, o.sendBuffer);
   o.net->SendUnreliable(0, o.sendBuffer);

@@ -215,6 +215,7 @@ bool DecodeFrameRun(In& in, NetPacket& out) {
   size_t lastAt[kMostMachines] = {}, lastSize[kMostMachines] = {};
   for (size_t i = 0; i < out.frameCount; ++i) {
     FrameEntry& e = out.frames[i];
+    e = FrameEntry{};
     uint8_t flags = 0;
     if (!in.U8(flags, "frame flags")) return false;
     if (flags & ~kFrameFlagsKnown) return in.Fail("frame flags", "unknown bits");
@@ -331,7 +332,16 @@ void EncodePacket(const NetPacket& p, std::vector<uint8_t>& out) {
 
 bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string& error) {
   error.clear();
-  out = NetPacket{};
+  // A packet is read every frame into the same struct: its fields are reset,
+  // its frame and input arrays only where the counts reach (they are large).
+  out.kind = PacketKind::Hello;
+  out.build.clear(), out.machineName.clear(), out.reason.clear();
+  out.players = 1;
+  out.dataFiles.clear();
+  out.machines.clear();
+  out.machine = 0;
+  out.settings = SessionSettings{};
+  out.frame = 0, out.need = 0, out.runLength = 0, out.machineCount = 0, out.frameCount = 0, out.hash = 0;
   In in{data, size, error};
   if (size > kMostPacketBytes) return in.Fail("packet", "too large");
   uint8_t z, n, version, kind;
@@ -420,7 +430,10 @@ bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string&
       ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine") &&
            in.Uint(out.frame, "frame") && in.Uint(out.need, "frame needed") && in.U8(out.runLength, "frame count");
       if (ok && (out.runLength < 1 || out.runLength > kMostInputRun)) ok = in.Fail("frame count", "not 1 to 64");
-      for (size_t i = 0; ok && i < out.runLength; ++i) ok = DecodeMachineInput(in, out.run[i]);
+      for (size_t i = 0; ok && i < out.runLength; ++i) {
+        out.run[i] = MachineInput{};
+        ok = DecodeMachineInput(in, out.run[i]);
+      }
       break;
     case PacketKind::Frame:
       ok = in.Uint(out.frame, "frame") && in.U8(out.machineCount, "machine count") && in.U8(out.frameCount, "frame count");

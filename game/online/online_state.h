@@ -103,7 +103,7 @@ struct OnlineState {
   uint32_t sentFrame = kNoFrame;        // host: the newest frame its Frame went out for
   std::deque<SentFrame> sentFrames;     // host: Frames some joiner may still lack, oldest first
   int64_t resendMicros = 250000;        // host: how long a joiner's answer may take before its Frames go again
-  NetPacket framePacket;                // host: the Frame being sent, reused
+  NetPacket framePacket;                // the Frame (host) or Input (joiner) being sent, reused
   uint32_t needFrame = 0;               // joiner: the first frame whose Frame had not come, when last looked
   std::vector<uint8_t> sendBuffer;      // a packet's bytes, reused
   NetPacket received;                   // the packet being read, reused
