@@ -21,7 +21,7 @@ void ClearCanvas(Canvas& c) {
 }
 
 void MarkAllCanvasDirty(Canvas& c) {
-  std::fill(c.dirtyTiles.begin(), c.dirtyTiles.end(), uint8_t{1});
+  std::fill(c.dirtyTiles.begin(), c.dirtyTiles.end(), uint8_t{kTileChanged});
   c.anyDirty = !c.dirtyTiles.empty();
 }
 
@@ -34,7 +34,7 @@ void MarkCanvasDirty(Canvas& c, int64_t left, int64_t top, int64_t right, int64_
   const int tx0 = static_cast<int>(left >> kCanvasTileShift), tx1 = static_cast<int>(right >> kCanvasTileShift);
   for (int ty = static_cast<int>(top >> kCanvasTileShift); ty <= bottom >> kCanvasTileShift; ++ty) {
     uint8_t* row = c.dirtyTiles.data() + static_cast<size_t>(ty) * c.tilesX;
-    for (int tx = tx0; tx <= tx1; ++tx) row[tx] = 1;
+    for (int tx = tx0; tx <= tx1; ++tx) row[tx] = kTileChanged;
   }
   c.anyDirty = true;
 }
@@ -48,12 +48,12 @@ std::vector<CanvasRect> TakeDirtyRects(Canvas& c) {
     const int y = ty * kCanvasTile, h = std::min(kCanvasTile, c.height - y);
     nextOpen.clear();
     for (int tx = 0; tx < c.tilesX;) {
-      if (!row[tx]) {
+      if (!(row[tx] & kTileUnshown)) {
         ++tx;
         continue;
       }
       int end = tx;
-      while (end < c.tilesX && row[end]) ++end;
+      while (end < c.tilesX && (row[end] & kTileUnshown)) ++end;
       const int x = tx * kCanvasTile, w = std::min(end * kCanvasTile, c.width) - x;
       size_t index = out.size();
       for (size_t i : open)  // a run right under one of the same span extends it
@@ -67,7 +67,7 @@ std::vector<CanvasRect> TakeDirtyRects(Canvas& c) {
     }
     open.swap(nextOpen);
   }
-  std::fill(c.dirtyTiles.begin(), c.dirtyTiles.end(), uint8_t{0});
+  for (uint8_t& t : c.dirtyTiles) t &= static_cast<uint8_t>(~kTileUnshown);
   c.anyDirty = false;
   return out;
 }
@@ -88,7 +88,7 @@ void SetPenColour(Canvas& c, uint32_t rgb) { c.pen = rgb & 0xFFFFFF; }
 void SetCanvasPixel(Canvas& c, int32_t x, int32_t y, uint32_t rgb) {
   if (x < 0 || y < 0 || x >= c.width || y >= c.height) return;
   c.pixels[static_cast<size_t>(y) * c.width + x] = rgb & 0xFFFFFF;
-  c.dirtyTiles[static_cast<size_t>(y >> kCanvasTileShift) * c.tilesX + (x >> kCanvasTileShift)] = 1;
+  c.dirtyTiles[static_cast<size_t>(y >> kCanvasTileShift) * c.tilesX + (x >> kCanvasTileShift)] = kTileChanged;
   c.anyDirty = true;
 }
 
@@ -130,7 +130,7 @@ static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
     uint8_t* row0 = c.dirtyTiles.data() + (top >> kCanvasTileShift) * c.tilesX;
     uint8_t* row1 = c.dirtyTiles.data() + (bottom >> kCanvasTileShift) * c.tilesX;
     const int col0 = left >> kCanvasTileShift, col1 = right >> kCanvasTileShift;
-    row0[col0] = row0[col1] = row1[col0] = row1[col1] = 1;
+    row0[col0] = row0[col1] = row1[col0] = row1[col1] = kTileChanged;
   } else {
     MarkLongSegment(c, x0, y0, x1, y1);
   }

@@ -6,6 +6,8 @@
 constexpr int kCanvasTileShift = 6;
 constexpr int kCanvasTile = 1 << kCanvasTileShift;  // side of a change-tracking tile, in pixels
 
+enum : uint8_t { kTileUnshown = 1, kTileUnhashed = 2, kTileChanged = kTileUnshown | kTileUnhashed };
+
 struct CanvasRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
@@ -24,12 +26,13 @@ struct Canvas {
   uint32_t pen = 0xFFFFFF;       // current line colour, red + 256 * green + 65536 * blue
   int32_t penX = 0;              // current position for LineTo
   int32_t penY = 0;
-  // What changed since the window last showed the canvas, one byte per tile,
-  // so that showing it can upload and present only those parts.
+  // What changed, one byte per tile: kTileUnshown until the window shows it
+  // (so that showing uploads and presents only those parts), kTileUnhashed
+  // until the online state hash reads it (so that it rehashes only those).
   int tilesX = 0;
   int tilesY = 0;
   std::vector<uint8_t> dirtyTiles;
-  bool anyDirty = false;  // false: certainly no tile marked (true may still mean none)
+  bool anyDirty = false;  // false: certainly no tile marked unshown (true may still mean none)
 };
 
 // canvas.cpp
@@ -46,8 +49,8 @@ void Polyline(Canvas& c, const CanvasPoint* points, int count);
 // Change tracking: every write above marks the tiles it touched.
 void MarkCanvasDirty(Canvas& c, int64_t left, int64_t top, int64_t right, int64_t bottom);  // inclusive, clipped
 void MarkAllCanvasDirty(Canvas& c);
-// The changed parts as rectangles (runs of tiles, merged down where rows
-// match, clipped to the canvas), and the marks cleared.
+// The unshown parts as rectangles (runs of tiles, merged down where rows
+// match, clipped to the canvas), and those marks cleared.
 std::vector<CanvasRect> TakeDirtyRects(Canvas& c);
 // Whether sending these parts one by one costs more than sending the whole
 // width x height picture once: each part costs its pixels plus a fixed

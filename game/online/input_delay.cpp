@@ -44,6 +44,9 @@ uint8_t HostChoosesInputDelay(GameWindow& g) {
   int spread = 0;
   const int rtt = HostRoundTripMs(g, &spread);
   const uint8_t wanted = InputDelayFor(rtt, spread, o.stepMs);
+  // A joiner answers a Frame with its next input: a round trip, its spread and
+  // a frame or two after it went. Later than that, the Frames it lacks go again.
+  o.resendMicros = (int64_t{rtt} + 2 * int64_t{spread} + 2 * std::max<int64_t>(o.stepMs, 16)) * 1000;
   // Longer at once (a machine waiting costs every machine); shorter only
   // once the line has been better for a while, so the delay does not swing.
   if (wanted > o.plannedDelay) {

@@ -132,8 +132,21 @@ MachineInput MachineInputOf(const OnlineState& o, const FrameInputs& slot, int m
   return in;
 }
 
+// A joiner: the first frame whose Frame has not come. A frame this machine
+// sent no input for has none (every machine sends for the same frames), and
+// none can come past its own newest input.
+uint32_t FirstFrameLacking(OnlineState& o) {
+  uint32_t f = std::max({o.needFrame, o.frame, o.startFrame});
+  for (; f <= o.lastTarget; ++f) {  // at most the input delay's frames
+    auto it = o.inputs.find(f);
+    if (it != o.inputs.end() && it->second.have[o.self] && !it->second.complete) break;
+  }
+  return o.needFrame = f;
+}
+
 // A joiner's inputs the host has not answered with a Frame yet, in one
-// unsequenced packet: a lost one is carried again by the next.
+// unsequenced packet: a lost one is carried again by the next. It also says
+// which Frame it lacks first, so the host stops repeating those before.
 void SendOwnInputs(GameWindow& g) {
   OnlineState& o = g.online;
   if (o.role != OnlineState::Joiner || o.watching || !o.lastTarget) return;
@@ -141,14 +154,16 @@ void SendOwnInputs(GameWindow& g) {
   auto it = o.inputs.lower_bound(first);
   while (it != o.inputs.end() && !it->second.have[o.self]) ++it;
   if (it == o.inputs.end() || it->first > o.lastTarget) return;
-  NetPacket p;
+  NetPacket& p = o.framePacket;  // a large struct: reused, not built anew each frame
   p.kind = PacketKind::Input;
   p.machine = o.self;
   p.frame = it->first;
+  p.need = FirstFrameLacking(o);
+  p.runLength = 0;
   for (uint32_t f = p.frame; f <= o.lastTarget && p.runLength < kMostInputRun; ++f) {
     auto at = o.inputs.find(f);
     MachineInput& in = p.run[p.runLength++];
-    if (at != o.inputs.end()) in = MachineInputOf(o, at->second, o.self);
+    in = at != o.inputs.end() ? MachineInputOf(o, at->second, o.self) : MachineInput{};
   }
   EncodePacket(p, o.sendBuffer);
   o.net->SendUnreliable(0, o.sendBuffer);
@@ -214,6 +229,60 @@ void DropLaggingWatchers(GameWindow& g) {
   }
 }
 
+// The host's Frames go to each joiner unsequenced, so that a lost one holds
+// up nothing behind it: each packet carries the frames new since the last
+// and those of the two packets before (a lost packet is made good a frame
+// later), and once a joiner's answer is overdue, every frame from the first it lacks.
+
+// fresh: the frames from newFrom on just went out for the first time. False when nothing went.
+bool SendFramesTo(GameWindow& g, OnlineMachine& m, bool fresh, uint32_t newFrom, int64_t now) {
+  OnlineState& o = g.online;
+  if (o.sentFrames.empty() || o.sentFrame == kNoFrame) return false;
+  const uint32_t lacking = std::max(m.need, o.sentFrames.front().frame);
+  if (lacking > o.sentFrame) return false;  // it has them all
+  auto at = std::lower_bound(o.sentFrames.begin(), o.sentFrames.end(), lacking,
+                             [](const SentFrame& s, uint32_t f) { return s.frame < f; });
+  const bool overdue = now - std::max(at->sentAt, m.repairedAt) > o.resendMicros;
+  if (!fresh && !overdue) return false;
+  uint32_t first = lacking;
+  if (overdue)
+    m.repairedAt = now;
+  else
+    first = std::max(first, std::min({newFrom, m.recentFrom[0], m.recentFrom[1]}));
+  if (fresh) m.recentFrom[1] = m.recentFrom[0], m.recentFrom[0] = newFrom;
+  NetPacket& p = o.framePacket;
+  p.kind = PacketKind::Frame;
+  p.machineCount = static_cast<uint8_t>(std::min<size_t>(o.machines.size(), kMostMachines));
+  at = std::lower_bound(at, o.sentFrames.end(), first, [](const SentFrame& s, uint32_t f) { return s.frame < f; });
+  // More frames than a packet holds (many completed at once) go in several;
+  // the kept frames bound how many.
+  for (uint32_t f = first; f <= o.sentFrame && at != o.sentFrames.end();) {
+    p.frame = f;
+    p.frameCount = 0;
+    for (; f <= o.sentFrame && p.frameCount < kMostFrameRun; ++f) {
+      FrameEntry& e = p.frames[p.frameCount++];
+      if (at != o.sentFrames.end() && at->frame == f)
+        e = (at++)->entry;
+      else
+        e.sent = false;
+    }
+    EncodePacket(p, o.sendBuffer);
+    o.net->SendUnreliable(m.peer, o.sendBuffer);
+  }
+  return true;
+}
+
+// Every joiner's overdue Frames go again; false when none went.
+bool RepairFrames(GameWindow& g) {
+  OnlineState& o = g.online;
+  if (o.role != OnlineState::Host || !o.playing) return false;
+  const int64_t now = NetClockMicros();
+  bool sent = false;
+  for (size_t m = 1; m < o.machines.size(); ++m)
+    if (o.machines[m].present && SendFramesTo(g, o.machines[m], false, 0, now)) sent = true;
+  return sent;
+}
+
 }  // namespace
 
 void StoreMachineInput(FrameInputs& slot, int m, const MachineInput& in) {
@@ -226,6 +295,9 @@ void SendReadyFrames(GameWindow& g) {
   OnlineState& o = g.online;
   if (o.role != OnlineState::Host || !o.playing) return;
   auto it = o.sentFrame == kNoFrame ? o.inputs.begin() : o.inputs.upper_bound(o.sentFrame);
+  const int64_t now = NetClockMicros();
+  bool fresh = false;
+  uint32_t newFrom = 0;
   for (; it != o.inputs.end(); ++it) {
     const uint32_t f = it->first;
     FrameInputs& slot = it->second;
@@ -237,21 +309,67 @@ void SendReadyFrames(GameWindow& g) {
     for (size_t m = 1; m < o.machines.size() && all; ++m)
       all = !Needed(o, static_cast<int>(m), f) || slot.have[m];
     if (!all) break;
-    NetPacket p;
-    p.kind = PacketKind::Frame;
-    p.frame = f;
-    p.stepMs = slot.stepMs;
-    p.delay = slot.delay;
-    p.machineCount = static_cast<uint8_t>(std::min<size_t>(o.machines.size(), kMostMachines));
-    for (int m = 0; m < p.machineCount; ++m)
-      if (Needed(o, m, f)) p.inputs[m] = MachineInputOf(o, slot, m);
-    EncodePacket(p, o.sendBuffer);
-    for (size_t m = 1; m < o.machines.size(); ++m)
-      if (o.machines[m].present) o.net->Send(o.machines[m].peer, o.sendBuffer);
-    for (const OnlineWatcher& w : o.watchers) o.net->Send(w.peer, o.sendBuffer);
+    SentFrame& sent = o.sentFrames.emplace_back();
+    sent.frame = f;
+    sent.sentAt = now;
+    FrameEntry& e = sent.entry;
+    e.sent = true;
+    e.stepMs = slot.stepMs;
+    e.delay = slot.delay;
+    const int machines = static_cast<int>(std::min<size_t>(o.machines.size(), kMostMachines));
+    for (int m = 0; m < machines; ++m)
+      if (Needed(o, m, f)) e.inputs[m] = MachineInputOf(o, slot, m);
+    // Watchers hold nobody up: theirs go reliably, in order, a frame a packet.
+    if (!o.watchers.empty()) {
+      NetPacket& p = o.framePacket;
+      p.kind = PacketKind::Frame;
+      p.frame = f;
+      p.machineCount = static_cast<uint8_t>(machines);
+      p.frameCount = 1;
+      p.frames[0] = e;
+      EncodePacket(p, o.sendBuffer);
+      for (const OnlineWatcher& w : o.watchers) o.net->Send(w.peer, o.sendBuffer);
+    }
     slot.complete = true;
     o.sentFrame = f;
+    if (!fresh) newFrom = f;
+    fresh = true;
   }
+  uint32_t kept = o.sentFrame == kNoFrame ? 0 : o.sentFrame + 1;  // the oldest frame a joiner still lacks
+  for (size_t m = 1; m < o.machines.size(); ++m) {
+    OnlineMachine& machine = o.machines[m];
+    if (!machine.present) continue;
+    if (fresh) SendFramesTo(g, machine, true, newFrom, now);
+    kept = std::min(kept, machine.need);
+  }
+  if (!fresh) RepairFrames(g);
+  // A joiner needs at most the delay's frames back (it sends its input that
+  // far ahead); the bound only guards against a stuck one.
+  while (!o.sentFrames.empty() && (o.sentFrames.front().frame < kept || o.sentFrames.size() > 4 * kMostFrameRun))
+    o.sentFrames.pop_front();
+}
+
+void HandOverUnansweredFrames(GameWindow& g) {
+  OnlineState& o = g.online;
+  if (o.role != OnlineState::Host || o.sentFrames.empty() || !o.net) return;
+  NetPacket& p = o.framePacket;
+  p.kind = PacketKind::Frame;
+  p.machineCount = static_cast<uint8_t>(std::min<size_t>(o.machines.size(), kMostMachines));
+  for (size_t m = 1; m < o.machines.size(); ++m) {
+    const OnlineMachine& machine = o.machines[m];
+    if (!machine.present) continue;
+    auto at = std::lower_bound(o.sentFrames.begin(), o.sentFrames.end(), machine.need,
+                               [](const SentFrame& s, uint32_t f) { return s.frame < f; });
+    for (; at != o.sentFrames.end(); ++at) {  // a packet a frame: few are left, and nothing is repeated
+      p.frame = at->frame;
+      p.frameCount = 1;
+      p.frames[0] = at->entry;
+      EncodePacket(p, o.sendBuffer);
+      o.net->Send(machine.peer, o.sendBuffer);
+    }
+  }
+  o.sentFrames.clear();
+  o.net->Flush();
 }
 
 void NotePauseKey(GameWindow& g) { g.online.pendingPause = true; }
@@ -327,6 +445,8 @@ void ExchangeFrameInputs(GameWindow& g) {
     o.plannedDelay = 0;
     o.lastTarget = 0;
     o.sentFrame = kNoFrame;
+    o.sentFrames.clear();
+    for (OnlineMachine& m : o.machines) m.need = o.startFrame, m.repairedAt = 0, m.recentFrom[0] = m.recentFrom[1] = kNoFrame;
     o.stepMs = 16;
     o.figures = NetFigures{};
     o.figures.startMicros = NetClockMicros();
@@ -364,12 +484,14 @@ void ExchangeFrameInputs(GameWindow& g) {
   int64_t repeated = waitFrom;
   while (IsOnline(g) && !AllThere(o, o.frame)) {
     PumpOnline(g, 1);
-    // Held up: this joiner's unanswered inputs go again, in case they were lost.
+    // Held up: this joiner's unanswered inputs go again, in case they were lost;
+    // the host's Frames a joiner has not answered for too long go again.
     if (o.role == OnlineState::Joiner && NetClockMicros() - repeated > kRepeatInputsMicros) {
       repeated = NetClockMicros();
       SendOwnInputs(g);
       o.net->Flush();
     }
+    if (RepairFrames(g)) o.net->Flush();
     if (o.role == OnlineState::Joiner && o.hostGone && !AllThere(o, o.frame)) {
       CloseOnlineSession(g, "the host left the session");
       break;

@@ -158,6 +158,115 @@ bool DecodeMachineInput(In& in, MachineInput& out) {
   return true;
 }
 
+// A run of frames repeats most of itself from one frame to the next: a flag
+// byte per frame says whether the host sent the frame and which of its step,
+// delay and machines' inputs are the previous sent frame's; only what differs
+// follows. A step under 255 ms takes one byte (255: two more bytes follow).
+// The flags are set whenever the bytes would repeat, so each run has one byte form.
+constexpr uint8_t kFrameSent = 1, kFrameSameStep = 2, kFrameSameMachine = 4;  // << machine
+constexpr uint8_t kFrameSameDelay = 0x40;
+constexpr uint8_t kFrameFlagsKnown = kFrameSent | kFrameSameStep | 0x3C | kFrameSameDelay;
+constexpr uint8_t kLongStep = 0xFF;
+
+void EncodeFrameRun(Out& o, const NetPacket& p) {
+  const int machines = std::min<int>(p.machineCount, kMostMachines);
+  const FrameEntry* last = nullptr;
+  size_t lastAt[kMostMachines] = {}, lastSize[kMostMachines] = {};  // where the previous sent frame's inputs are in the bytes
+  for (size_t i = 0; i < p.frameCount && i < kMostFrameRun; ++i) {
+    const FrameEntry& e = p.frames[i];
+    if (!e.sent) {
+      o.U8(0);
+      continue;
+    }
+    const size_t flagsAt = o.b.size();
+    uint8_t flags = kFrameSent;
+    o.U8(0);
+    if (last && last->stepMs == e.stepMs)
+      flags |= kFrameSameStep;
+    else if (e.stepMs < kLongStep)
+      o.U8(static_cast<uint8_t>(e.stepMs));
+    else
+      o.U8(kLongStep), o.U16(e.stepMs);
+    if (last && last->delay == e.delay)
+      flags |= kFrameSameDelay;
+    else
+      o.U8(e.delay);
+    for (int m = 0; m < machines; ++m) {
+      const size_t at = o.b.size();
+      EncodeMachineInput(o, e.inputs[m]);
+      const size_t size = o.b.size() - at;
+      if (last && size == lastSize[m] &&
+          std::equal(o.b.begin() + static_cast<std::ptrdiff_t>(at), o.b.end(),
+                     o.b.begin() + static_cast<std::ptrdiff_t>(lastAt[m]))) {
+        o.b.resize(at);  // said by the flag instead
+        flags |= static_cast<uint8_t>(kFrameSameMachine << m);
+        continue;
+      }
+      lastAt[m] = at, lastSize[m] = size;
+    }
+    o.b[flagsAt] = flags;
+    last = &e;
+  }
+}
+
+bool DecodeFrameRun(In& in, NetPacket& out) {
+  const uint8_t* start = in.p;
+  const FrameEntry* last = nullptr;
+  size_t lastAt[kMostMachines] = {}, lastSize[kMostMachines] = {};
+  for (size_t i = 0; i < out.frameCount; ++i) {
+    FrameEntry& e = out.frames[i];
+    e = FrameEntry{};
+    uint8_t flags = 0;
+    if (!in.U8(flags, "frame flags")) return false;
+    if (flags & ~kFrameFlagsKnown) return in.Fail("frame flags", "unknown bits");
+    if (!(flags & kFrameSent)) {
+      if (flags) return in.Fail("frame flags", "more said of a frame not sent");
+      continue;
+    }
+    e.sent = true;
+    if (!last && (flags & ~kFrameSent)) return in.Fail("frame flags", "a repeat of no frame before");
+    if (flags & kFrameSameStep) {
+      e.stepMs = last->stepMs;
+    } else {
+      uint8_t shortStep = 0;
+      if (!in.U8(shortStep, "step")) return false;
+      e.stepMs = shortStep;
+      if (shortStep == kLongStep) {
+        if (!in.Uint(e.stepMs, "step")) return false;
+        if (e.stepMs < kLongStep) return in.Fail("step", "a short one in the long form");
+      }
+      if (e.stepMs > 1000) return in.Fail("step", "longer than a second");
+      if (last && last->stepMs == e.stepMs) return in.Fail("step", "the frame before's, not marked so");
+    }
+    if (flags & kFrameSameDelay) {
+      e.delay = last->delay;
+    } else {
+      if (!in.U8(e.delay, "input delay")) return false;
+      if (e.delay > 60) return in.Fail("input delay", "more than 60 frames");
+      if (last && last->delay == e.delay) return in.Fail("input delay", "the frame before's, not marked so");
+    }
+    for (int m = 0; m < kMostMachines; ++m) {
+      const bool same = flags & (kFrameSameMachine << m);
+      if (m >= out.machineCount) {
+        if (same) return in.Fail("frame flags", "a machine past the machine count");
+        continue;
+      }
+      if (same) {
+        e.inputs[m] = last->inputs[m];
+        continue;
+      }
+      const size_t at = static_cast<size_t>(in.p - start);
+      if (!DecodeMachineInput(in, e.inputs[m])) return false;
+      const size_t size = static_cast<size_t>(in.p - start) - at;
+      if (last && size == lastSize[m] && std::equal(start + at, start + at + size, start + lastAt[m]))
+        return in.Fail("machine input", "the frame before's, not marked so");
+      lastAt[m] = at, lastSize[m] = size;
+    }
+    last = &e;
+  }
+  return true;
+}
+
 }  // namespace
 
 void AppendPlayerInput(std::vector<uint8_t>& bytes, const PlayerInput& in) {
@@ -208,14 +317,14 @@ void EncodePacket(const NetPacket& p, std::vector<uint8_t>& out) {
       break;
     }
     case PacketKind::Input:
-      o.U8(p.machine), o.U32(p.frame), o.U8(p.runLength);
+      o.U8(p.machine), o.U32(p.frame), o.U32(p.need), o.U8(p.runLength);
       for (size_t i = 0; i < p.runLength && i < kMostInputRun; ++i) EncodeMachineInput(o, p.run[i]);
       break;
     case PacketKind::StateHash: o.U8(p.machine), o.U32(p.frame), o.U64(p.hash); break;
     case PacketKind::Leave: o.U8(p.machine), o.U32(p.frame); break;
     case PacketKind::Frame:
-      o.U32(p.frame), o.U16(p.stepMs), o.U8(p.delay), o.U8(p.machineCount);
-      for (int m = 0; m < p.machineCount && m < kMostMachines; ++m) EncodeMachineInput(o, p.inputs[m]);
+      o.U32(p.frame), o.U8(p.machineCount), o.U8(p.frameCount);
+      EncodeFrameRun(o, p);
       break;
     case PacketKind::Watching: o.U32(p.frame); break;
   }
@@ -223,7 +332,16 @@ void EncodePacket(const NetPacket& p, std::vector<uint8_t>& out) {
 
 bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string& error) {
   error.clear();
-  out = NetPacket{};
+  // A packet is read every frame into the same struct: its fields are reset,
+  // its frame and input arrays only where the counts reach (they are large).
+  out.kind = PacketKind::Hello;
+  out.build.clear(), out.machineName.clear(), out.reason.clear();
+  out.players = 1;
+  out.dataFiles.clear();
+  out.machines.clear();
+  out.machine = 0;
+  out.settings = SessionSettings{};
+  out.frame = 0, out.need = 0, out.runLength = 0, out.machineCount = 0, out.frameCount = 0, out.hash = 0;
   In in{data, size, error};
   if (size > kMostPacketBytes) return in.Fail("packet", "too large");
   uint8_t z, n, version, kind;
@@ -310,17 +428,18 @@ bool DecodePacket(const uint8_t* data, size_t size, NetPacket& out, std::string&
     }
     case PacketKind::Input:
       ok = in.U8(out.machine, "machine") && MachineInRange(out.machine, in, "machine") &&
-           in.Uint(out.frame, "frame") && in.U8(out.runLength, "frame count");
+           in.Uint(out.frame, "frame") && in.Uint(out.need, "frame needed") && in.U8(out.runLength, "frame count");
       if (ok && (out.runLength < 1 || out.runLength > kMostInputRun)) ok = in.Fail("frame count", "not 1 to 64");
-      for (size_t i = 0; ok && i < out.runLength; ++i) ok = DecodeMachineInput(in, out.run[i]);
+      for (size_t i = 0; ok && i < out.runLength; ++i) {
+        out.run[i] = MachineInput{};
+        ok = DecodeMachineInput(in, out.run[i]);
+      }
       break;
     case PacketKind::Frame:
-      ok = in.Uint(out.frame, "frame") && in.Uint(out.stepMs, "step") && in.U8(out.delay, "input delay") &&
-           in.U8(out.machineCount, "machine count");
-      if (ok && out.stepMs > 1000) ok = in.Fail("step", "longer than a second");
-      if (ok && out.delay > 60) ok = in.Fail("input delay", "more than 60 frames");
+      ok = in.Uint(out.frame, "frame") && in.U8(out.machineCount, "machine count") && in.U8(out.frameCount, "frame count");
       if (ok && out.machineCount > kMostMachines) ok = in.Fail("machine count", "more than four");
-      for (int m = 0; ok && m < out.machineCount; ++m) ok = DecodeMachineInput(in, out.inputs[m]);
+      if (ok && (out.frameCount < 1 || out.frameCount > kMostFrameRun)) ok = in.Fail("frame count", "not 1 to 32");
+      if (ok) ok = DecodeFrameRun(in, out);
       break;
     case PacketKind::Watching: ok = in.Uint(out.frame, "frame"); break;
     case PacketKind::StateHash:

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-constexpr uint8_t kNetProtocolVersion = 3;
+constexpr uint8_t kNetProtocolVersion = 4;
 constexpr size_t kMostPacketBytes = 1 << 20;
 constexpr size_t kMostNameBytes = 64;           // a machine name
 constexpr size_t kMostTextBytes = 256 * 1024;   // a GameStyle file, a reason
@@ -19,6 +19,7 @@ constexpr int kSessionPlayers = 4;
 constexpr int kMostWatchers = 8;               // machines that only watch a session
 constexpr uint8_t kWatcherMachine = 0xFF;      // Welcome: the joiner watches, it has no machine number
 constexpr size_t kMostInputRun = 64;           // frames of one machine's input in one packet
+constexpr size_t kMostFrameRun = 32;           // frames in one of the host's Frame packets
 
 enum class PacketKind : uint8_t {
   Hello = 1,   // joiner -> host: who it is and what it has (no players: it watches)
@@ -26,11 +27,11 @@ enum class PacketKind : uint8_t {
   Refuse,      // host -> joiner: not taken, and why
   Lobby,       // host -> all: the machines in the session
   Start,       // host -> all: a game starts with these settings
-  Input,       // joiner -> host: its input for a run of frames not yet played
+  Input,       // joiner -> host: its input for a run of frames not yet played, and the first Frame it lacks
   StateHash,   // joiner -> host: the game state's hash after a frame
   Leave,       // host -> all: a machine's players leave at a frame
   Stop,        // host -> all: the session ends, and why
-  Frame,       // host -> all: every machine's input for one frame, the step and the delay
+  Frame,       // host -> all: every machine's input for a run of frames, each frame's step and delay
   Watching,    // watcher -> host: the frame it plays, so the host can tell one that falls behind
 };
 
@@ -84,6 +85,14 @@ struct MachineInput {
   PlayerInput player[kSessionPlayers];
 };
 
+// One frame of the host's Frame packet.
+struct FrameEntry {
+  bool sent = false;    // false: nobody had input for this frame, the host sent nothing for it
+  uint16_t stepMs = 0;  // the game ms of this frame
+  uint8_t delay = 0;    // the input delay from the next frame on
+  MachineInput inputs[kMostMachines];
+};
+
 struct LobbyMachine {
   std::string name;
   uint8_t players = 1;
@@ -125,11 +134,12 @@ struct NetPacket {
   // Input: the machine's input for frames frame, frame + 1, ...; a frame it sent nothing for has have false
   uint8_t runLength = 0;
   MachineInput run[kMostInputRun];
-  // Frame
-  uint16_t stepMs = 0;   // the game ms of this frame
-  uint8_t delay = 0;     // the input delay from the next frame on
+  // Input: the first frame (from the game's first) whose Frame has not come
+  uint32_t need = 0;
+  // Frame: frames frame, frame + 1, ...; each machine's input is in a frame's inputs[0..machineCount)
   uint8_t machineCount = 0;
-  MachineInput inputs[kMostMachines];
+  uint8_t frameCount = 0;
+  FrameEntry frames[kMostFrameRun];
   uint64_t hash = 0;     // StateHash
 };
 

@@ -73,7 +73,13 @@ const FrameInputs& FrameInputsNow(const GameWindow& g);  // every machine's inpu
 bool MachineInFrame(const OnlineState& o, int m);        // is machine m still in at that frame?
 // A frame played while the game stands: machines that leave take their players, and a pause key ends the pause.
 void ApplyPausedFrameInputs(GameWindow& g);
-uint64_t GameStateHash(const GameWindow& g);          // state_hash.cpp
+// The host, as a game or the session ends: the Frames each joiner has not
+// answered go once more, reliably, ahead of what follows (the end, a Stop).
+void HandOverUnansweredFrames(GameWindow& g);  // lockstep.cpp
+uint64_t GameStateHash(GameWindow& g);                // state_hash.cpp
+// The canvas's pixels in one number, the same for the same pixels whatever
+// drew them: each tile's hash is kept and only tiles marked unhashed are read again.
+uint64_t CanvasContentHash(Canvas& c, CanvasTileHashes& kept);
 
 // names_entry.cpp
 // After a game of the session: the players whose score enters any machine's

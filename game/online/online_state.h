@@ -2,6 +2,7 @@
 // game being played. Reset when a session opens; the frame tables at each game start.
 #pragma once
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,6 +28,16 @@ struct OnlineMachine {
   uint32_t leaveFrame = kNoFrame;  // its players leave at this game frame
   uint32_t lastInputFrame = 0;     // host: the newest frame of its input that came
   bool sentInput = false;
+  uint32_t need = 0;               // host: the first frame whose Frame it lacks, as it last said
+  int64_t repairedAt = 0;          // host: when its unanswered Frames last went again
+  uint32_t recentFrom[2] = {kNoFrame, kNoFrame};  // host: the first new frame of each of the last two Frame packets
+};
+
+// host: a Frame that went out, kept until every joiner has it.
+struct SentFrame {
+  uint32_t frame = 0;
+  int64_t sentAt = 0;  // NetClockMicros
+  FrameEntry entry;
 };
 
 struct FrameInputs {
@@ -75,6 +86,12 @@ struct OnlineNames {
   PlayerInput own[kSessionPlayers];  // this machine's own players' letters so far, by own number
 };
 
+// The state hash's hash of each canvas tile, for the canvas size it was made at.
+struct CanvasTileHashes {
+  int width = -1, height = -1;
+  std::vector<uint64_t> tiles;
+};
+
 struct OnlineState {
   enum Role { Offline, Host, Joiner } role = Offline;
   std::unique_ptr<NetTransport> net;
@@ -84,6 +101,10 @@ struct OnlineState {
   std::vector<OnlineWatcher> watchers;  // host: the machines watching
   uint32_t newestFrame = kNoFrame;      // joiner, watcher: the newest frame the host's Frame came for
   uint32_t sentFrame = kNoFrame;        // host: the newest frame its Frame went out for
+  std::deque<SentFrame> sentFrames;     // host: Frames some joiner may still lack, oldest first
+  int64_t resendMicros = 250000;        // host: how long a joiner's answer may take before its Frames go again
+  NetPacket framePacket;                // the Frame (host) or Input (joiner) being sent, reused
+  uint32_t needFrame = 0;               // joiner: the first frame whose Frame had not come, when last looked
   std::vector<uint8_t> sendBuffer;      // a packet's bytes, reused
   NetPacket received;                   // the packet being read, reused
   bool pumpedThisFrame = false;         // the lockstep read the network this frame: the event pass need not
@@ -104,6 +125,7 @@ struct OnlineState {
   uint8_t plannedDelay = 0;             // host: the delay it announces
   int shorterLooks = 0;                 // host: looks in a row that allowed a shorter delay
   NetFigures figures;
+  CanvasTileHashes canvasHashes;        // kept between state hashes
   int64_t lastClock = -1;               // host: the clock at the last frame, for its step
   uint8_t pendingToggles = 0;           // this machine's function keys since its last input (own numbers)
   bool pendingPause = false;            // this machine's pause key since its last input

@@ -222,6 +222,7 @@ void UseSessionPlayers(GameWindow& g) {
 void EndOnlineGame(GameWindow& g, bool reload) {
   OnlineState& o = g.online;
   if (!o.playing) return;
+  if (IsOnline(g)) HandOverUnansweredFrames(g);
   o.playing = false;
   o.lastFrame = o.frame;
   o.names = OnlineNames{};

@@ -140,6 +140,7 @@ bool OpenOnlineSession(GameWindow& g) {
 void CloseOnlineSession(GameWindow& g, const std::string& message) {
   OnlineState& o = g.online;
   if (!IsOnline(g)) return;
+  HandOverUnansweredFrames(g);
   if (o.role == OnlineState::Host && !message.empty()) {
     NetPacket stop;
     stop.kind = PacketKind::Stop;

@@ -101,20 +101,30 @@ void StoreInputs(GameWindow& g, int m, const NetPacket& p) {
     if (!machine.sentInput || f > machine.lastInputFrame) machine.lastInputFrame = f;
     machine.sentInput = true;
   }
+  // It cannot lack less than what was sent; runs come out of order, so the newest word counts.
+  const uint32_t sentTo = o.sentFrame == kNoFrame ? o.startFrame : o.sentFrame + 1;
+  machine.need = std::max(machine.need, std::min(p.need, sentTo));
 }
 
-// A joiner or watcher: the host's Frame, every machine's input for one frame.
+// A joiner or watcher: the host's Frame, every machine's input for a run of
+// frames. Runs overlap and come out of order: a frame is taken once.
 void StoreFrame(GameWindow& g, const NetPacket& p) {
   OnlineState& o = g.online;
-  if (p.frame < o.startFrame || (!o.playing && !o.startReceived)) return;  // from a game that has ended
-  if (o.playing && p.frame < o.frame) return;                             // played already
-  FrameInputs& slot = o.inputs[p.frame];
-  slot = FrameInputs{};
-  slot.complete = true;
-  for (int m = 0; m < p.machineCount; ++m)
-    if (p.inputs[m].have) StoreMachineInput(slot, m, p.inputs[m]);
-  slot.stepMs = p.stepMs, slot.delay = p.delay;
-  if (o.newestFrame == kNoFrame || p.frame > o.newestFrame) o.newestFrame = p.frame;
+  if (!o.playing && !o.startReceived) return;  // from a game that has ended
+  for (uint32_t i = 0; i < p.frameCount; ++i) {
+    const FrameEntry& e = p.frames[i];
+    const uint32_t f = p.frame + i;
+    if (f < p.frame || (o.playing && f > o.frame + kFramesAhead)) break;
+    if (!e.sent || f < o.startFrame || (o.playing && f < o.frame)) continue;  // from an ended game, or played already
+    FrameInputs& slot = o.inputs[f];
+    if (slot.complete) continue;
+    slot = FrameInputs{};
+    slot.complete = true;
+    for (int m = 0; m < p.machineCount; ++m)
+      if (e.inputs[m].have) StoreMachineInput(slot, m, e.inputs[m]);
+    slot.stepMs = e.stepMs, slot.delay = e.delay;
+    if (o.newestFrame == kNoFrame || f > o.newestFrame) o.newestFrame = f;
+  }
 }
 
 void MachineGone(GameWindow& g, int m) {
@@ -228,9 +238,7 @@ void JoinerTakes(GameWindow& g, const NetEvent& e) {
       o.newestFrame = kNoFrame;
       o.startReceived = true;
       break;
-    case PacketKind::Frame:
-      if (p.frame <= o.frame + kFramesAhead || !o.playing) StoreFrame(g, p);
-      break;
+    case PacketKind::Frame: StoreFrame(g, p); break;
     case PacketKind::Leave:
       if (p.machine < o.machines.size()) o.machines[p.machine].leaveFrame = p.frame;
       break;

@@ -95,6 +95,7 @@ void FillRect(Canvas& c, int x0, int y0, int x1, int y1, uint32_t rgb) {
   x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, c.width), y1 = std::min(y1, c.height);
   for (int y = y0; y < y1; ++y)
     std::fill(c.pixels.begin() + y * c.width + x0, c.pixels.begin() + y * c.width + x1, rgb);
+  MarkCanvasDirty(c, x0, y0, x1 - 1, y1 - 1);
 }
 
 // Lays out a line in pieces of the layout's 32 characters and, when `colour`

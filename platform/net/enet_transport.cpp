@@ -20,6 +20,7 @@ namespace {
 constexpr int kSilentMs = 2500;         // a peer silent this long is gone (under 3 s, with the time to notice)
 constexpr int kConnectMs = 10000;       // a host still starting up may take this long to answer
 constexpr size_t kLargestPacket = 1 << 20;
+constexpr enet_uint32 kPingMs = 50;     // a round-trip sample at least this often
 
 class EnetTransport final : public NetTransport {
  public:
@@ -181,10 +182,22 @@ class EnetTransport final : public NetTransport {
   // twice would hold the game for many round trips: each resend comes one
   // resend time after the last instead. A peer still goes after kSilentMs
   // without an answer.
+  //
+  // Round trips are measured on the answers to reliable packets, and ENet
+  // pings only a peer it has heard nothing from: a game's packets going
+  // unsequenced both ways would leave the round trip (so the input delay) as
+  // first measured, and a peer that vanished unnoticed. A ping goes out when
+  // nothing reliable has for a while.
   void KeepResendingSoon() {
+    const enet_uint32 now = enet_time_get();
+    pingedAt_.resize(host_->peerCount, 0);
     for (size_t i = 0; i < host_->peerCount; ++i) {
       ENetPeer& p = host_->peers[i];
       if (p.state != ENET_PEER_STATE_CONNECTED) continue;
+      if (enet_list_empty(&p.sentReliableCommands) && ENET_TIME_DIFFERENCE(now, pingedAt_[i]) >= kPingMs) {
+        enet_peer_ping(&p);
+        pingedAt_[i] = now;
+      }
       const enet_uint32 soon = std::max<enet_uint32>(p.roundTripTime + 4 * p.roundTripTimeVariance, 10);
       for (ENetListIterator it = enet_list_begin(&p.sentReliableCommands); it != enet_list_end(&p.sentReliableCommands);
            it = enet_list_next(it)) {
@@ -206,6 +219,7 @@ class EnetTransport final : public NetTransport {
   }
   ENetHost* host_ = nullptr;
   std::deque<NetEvent> events_;  // what the last look brought, not yet handed out
+  std::vector<enet_uint32> pingedAt_;  // by peer: when it was last pinged
   bool handedAll_ = false;
 };
 

@@ -19,7 +19,7 @@ TileSet DirtyTiles(const Canvas& c) {
   TileSet out;
   for (int ty = 0; ty < c.tilesY; ++ty)
     for (int tx = 0; tx < c.tilesX; ++tx)
-      if (c.dirtyTiles[static_cast<size_t>(ty) * c.tilesX + tx]) out.insert({tx, ty});
+      if (c.dirtyTiles[static_cast<size_t>(ty) * c.tilesX + tx] & kTileUnshown) out.insert({tx, ty});
   return out;
 }
 

@@ -54,11 +54,17 @@ TEST(NetPackets, EveryKindReadsBackAsWritten) {
   input.run[2].player[2] = {kInputThrust, InputExtra::StickThrust, 4.712389f, 0.25f, {'A', 'A', 'A'}, 0};
   input.run[2].player[3] = {0, InputExtra::Initials, 0, 0, {'Z', 'O', 'E'}, 3};
   packets.push_back(input);
+  // A run of three frames: the middle one had no input; the last repeats the
+  // first's step and delay and machine 2's input.
   NetPacket frame;
-  frame.kind = PacketKind::Frame, frame.frame = 12345, frame.stepMs = 17, frame.delay = 12, frame.machineCount = 3;
-  frame.inputs[0].have = true, frame.inputs[0].players = 1, frame.inputs[0].player[0].bits = kInputThrust;
-  frame.inputs[2].have = true, frame.inputs[2].players = 4, frame.inputs[2].system = kSystemEndGame;
-  frame.inputs[2].player[3].bits = kInputWarp;
+  frame.kind = PacketKind::Frame, frame.frame = 12345, frame.machineCount = 3, frame.frameCount = 3;
+  FrameEntry& f0 = frame.frames[0];
+  f0.sent = true, f0.stepMs = 17, f0.delay = 12;
+  f0.inputs[0].have = true, f0.inputs[0].players = 1, f0.inputs[0].player[0].bits = kInputThrust;
+  f0.inputs[2].have = true, f0.inputs[2].players = 4, f0.inputs[2].system = kSystemEndGame;
+  f0.inputs[2].player[3].bits = kInputWarp;
+  frame.frames[2] = f0;
+  frame.frames[2].inputs[0].player[0].bits = kInputFire1;
   packets.push_back(frame);
   NetPacket watcherHello;
   watcherHello.kind = PacketKind::Hello, watcherHello.machineName = "sofa", watcherHello.players = 0;
@@ -91,13 +97,24 @@ TEST(NetPackets, EveryKindReadsBackAsWritten) {
   EXPECT_EQ(back.settings.trackIndex, 3);
   EXPECT_EQ(back.frame, 4321u);
   // A Frame carries each machine's own players only: a machine that left costs
-  // one byte, system bits one more.
+  // one byte, system bits one more; a frame not sent one byte, and what repeats
+  // the frame before nothing beyond the frame's flags.
   const std::vector<uint8_t> frameBytes = EncodePacket(frame);
-  EXPECT_EQ(frameBytes.size(), 4u + 8 + (1 + 1) + 1 + (1 + 1 + 4));
+  EXPECT_EQ(frameBytes.size(), 4u + 6 + (1 + 2 + (1 + 1) + 1 + (1 + 1 + 4)) + 1 + (1 + 2));
   ASSERT_TRUE(DecodePacket(frameBytes.data(), frameBytes.size(), back, error)) << error;
-  EXPECT_FALSE(back.inputs[1].have);
-  EXPECT_EQ(back.inputs[2].player[3].bits, kInputWarp);
-  EXPECT_EQ(back.inputs[2].system, kSystemEndGame);
+  ASSERT_EQ(back.frameCount, 3);
+  EXPECT_FALSE(back.frames[1].sent);
+  for (int i : {0, 2}) {
+    const FrameEntry& e = back.frames[i];
+    EXPECT_TRUE(e.sent);
+    EXPECT_EQ(e.stepMs, 17);
+    EXPECT_EQ(e.delay, 12);
+    EXPECT_FALSE(e.inputs[1].have);
+    EXPECT_EQ(e.inputs[2].player[3].bits, kInputWarp);
+    EXPECT_EQ(e.inputs[2].system, kSystemEndGame);
+  }
+  EXPECT_EQ(back.frames[0].inputs[0].player[0].bits, kInputThrust);
+  EXPECT_EQ(back.frames[2].inputs[0].player[0].bits, kInputFire1);
 }
 
 // Bytes from the network are refused, with the field named, when anything is off.
@@ -121,16 +138,30 @@ TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
   std::vector<uint8_t> badMachine = EncodePacket(input);
   badMachine[4] = 4;  // machines are 0..3
   std::vector<uint8_t> noRun = EncodePacket(input);
-  noRun[9] = 0;  // a run of no frames
+  noRun[13] = 0;  // a run of no frames
+  // Frame bytes: 8 machine count, 9 frame count, then per frame its flags (10),
+  // step (11), delay (12) and each machine's input (13...).
   NetPacket frame;
-  frame.kind = PacketKind::Frame, frame.delay = 61;
+  frame.kind = PacketKind::Frame, frame.frameCount = 1, frame.frames[0].sent = true, frame.frames[0].delay = 61;
   std::vector<uint8_t> longDelay = EncodePacket(frame);
-  frame.delay = 4, frame.machineCount = 1, frame.inputs[0].have = true;
+  std::vector<uint8_t> noFrames = EncodePacket(frame);
+  noFrames[9] = 0;
+  std::vector<uint8_t> manyFrames = EncodePacket(frame);
+  manyFrames[9] = kMostFrameRun + 1;
+  FrameEntry& first = frame.frames[0];
+  first.delay = 4, frame.machineCount = 1, first.inputs[0].have = true, first.inputs[0].players = 1;
   std::vector<uint8_t> fivePlayers = EncodePacket(frame);
-  fivePlayers[12] = 5;  // a machine byte saying five players follow
-  frame.inputs[0].system = kSystemPause;
+  fivePlayers[13] = 5;  // a machine byte saying five players follow
+  std::vector<uint8_t> unknownFlag = EncodePacket(frame);
+  unknownFlag[10] |= 0x40;
+  std::vector<uint8_t> repeatsNothing = EncodePacket(frame);
+  repeatsNothing[10] |= 2;  // the first frame "the same step as the frame before"
+  frame.frameCount = 2, frame.frames[1] = first, frame.frames[1].inputs[0].player[0].bits = kInputFire1;
+  std::vector<uint8_t> unmarkedRepeat = EncodePacket(frame);
+  unmarkedRepeat[17] = 0;  // the second frame's player input, the first's again, not flagged as a repeat
+  frame.frameCount = 1, first.inputs[0].system = kSystemPause;
   std::vector<uint8_t> noSystem = EncodePacket(frame);
-  noSystem[13] = 0;  // the system byte its machine byte announces, empty
+  noSystem[14] = 0;  // the system byte its machine byte announces, empty
   NetPacket welcome;
   welcome.kind = PacketKind::Welcome;
   std::vector<uint8_t> badWelcome = EncodePacket(welcome);
@@ -149,6 +180,11 @@ TEST(NetPackets, BadBytesAreRefusedNamingTheField) {
       {"no such machine", badMachine, "machine"},
       {"an input delay over 60 frames", longDelay, "input delay"},
       {"an input run of no frames", noRun, "frame count"},
+      {"a Frame of no frames", noFrames, "frame count"},
+      {"a Frame of more frames than a run holds", manyFrames, "frame count"},
+      {"unknown frame flags", unknownFlag, "frame flags"},
+      {"a first frame said to repeat the one before", repeatsNothing, "frame flags"},
+      {"a repeated input not flagged as one", unmarkedRepeat, "machine input"},
       {"five players on a machine", fivePlayers, "machine input"},
       {"a system byte of nothing", noSystem, "system input"},
       {"a welcome to no machine", badWelcome, "machine"},
@@ -567,4 +603,54 @@ TEST(OnlineSession, TheHostEndsTheGameOnEveryMachine) {
     EXPECT_EQ(g.shell.gameOverCountdown, 100) << paused;
     EXPECT_EQ(g.shell.playerPaused, 0) << paused;
   }
+}
+
+namespace {
+
+// The canvas hashed from scratch, for comparing with the kept tile hashes.
+uint64_t FreshCanvasHash(const Canvas& c) {
+  Canvas copy = c;
+  CanvasTileHashes none;
+  return CanvasContentHash(copy, none);
+}
+
+}  // namespace
+
+// The state hash reads only the tiles drawn since the last one, yet it is the
+// hash of the pixels alone: the same as a fresh hash after any drawing, with
+// the window taking its changed parts in between or not, and the same for two
+// canvases that got the same pixels by different drawing.
+TEST(OnlineSession, CanvasHashFollowsOnlyThePixels) {
+  Canvas c;
+  ResizeCanvas(c, 1000, 700);  // edge tiles narrower and shorter than 64
+  CanvasTileHashes kept;
+  EXPECT_EQ(CanvasContentHash(c, kept), FreshCanvasHash(c));
+  uint32_t seed = 7;
+  const auto next = [&seed](int n) { return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 8) % n; };
+  for (int round = 0; round < 40; ++round) {
+    SetPenColour(c, static_cast<uint32_t>(next(0xFFFFFF)));
+    MoveTo(c, next(1200) - 100, next(900) - 100);
+    LineTo(c, next(1200) - 100, next(900) - 100);
+    SetCanvasPixel(c, next(1000), next(700), 0x00FF00);
+    if (round % 3 == 0) TakeDirtyRects(c);  // the window showed it
+    if (round % 5 == 4) {
+      const uint64_t kept1 = CanvasContentHash(c, kept);
+      ASSERT_EQ(kept1, FreshCanvasHash(c)) << "round " << round;
+      ASSERT_EQ(CanvasContentHash(c, kept), kept1);  // nothing drawn since: the same
+    }
+  }
+  // One pixel more changes it; drawing it back in black gives the earlier number.
+  const uint64_t before = CanvasContentHash(c, kept);
+  const uint32_t was = GetCanvasPixel(c, 999, 699);
+  SetCanvasPixel(c, 999, 699, was ^ 1);
+  EXPECT_NE(CanvasContentHash(c, kept), before);
+  SetCanvasPixel(c, 999, 699, was);
+  EXPECT_EQ(CanvasContentHash(c, kept), before);
+  // Another size, and a clear: every tile again.
+  ResizeCanvas(c, 640, 480);
+  EXPECT_EQ(CanvasContentHash(c, kept), FreshCanvasHash(c));
+  Canvas other;
+  ResizeCanvas(other, 640, 480);
+  ClearCanvas(c);
+  EXPECT_EQ(CanvasContentHash(c, kept), FreshCanvasHash(other));
 }
