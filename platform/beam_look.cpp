@@ -91,7 +91,8 @@ constexpr int kCellBorder = 3;  // zero cells around the picture: the blur and t
 constexpr int kBlur[5] = {1, 2, 3, 2, 1};
 // The halo next to a line is about 0.4 of the line's colour: a line lights
 // block pixels per cell, the blur's middle weight is 27, and a channel is
-// (sum * gain) >> 16 with gain = kGlowGain / block.
+// (sum * gain) >> 16 with gain = kGlowGain / block (for a picture at its
+// canvas's scale).
 constexpr uint64_t kGlowGain = 1019;  // 0.42 * 65536 / 27
 
 inline uint64_t Split21(uint32_t p) {
@@ -162,7 +163,10 @@ void DrawGlowBand(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pit
   const int f = b.block;
   int shift = 2;  // 4 * block^2, the upsampling's weights together, is 1 << shift
   while ((1 << shift) < 4 * f * f) ++shift;
-  const uint64_t gain = kGlowGain / static_cast<uint64_t>(f);
+  // A picture scaled up from its canvas draws a line over about as many plain
+  // pixels as the scale: the gain shrinks with it, so the halo stays as bright.
+  const int spread = std::max(1, (b.height + b.srcH / 2) / std::max(1, b.srcH));
+  const uint64_t gain = kGlowGain / static_cast<uint64_t>(f * spread);
   // The cells the upsampling reads, and the blur's rows around them.
   const int cx0 = CellBefore(area.x, f), cx1 = CellBefore(area.x + area.w - 1, f) + 1;
   const int cy0 = CellBefore(area.y, f), cy1 = CellBefore(area.y + area.h - 1, f) + 1;

@@ -147,7 +147,8 @@ TEST(BeamLook, MovedLineLeavesNoTrail) {
 // sums change form (2 and 3 pixel beams), pixel for pixel as kept from before
 // the looks were made faster: their hashes. Thin and Bright are the pictures
 // of the first looks; Glow's were taken anew when its halo moved to cells of
-// 4 and 8 pixels with bilinear upsampling (a cheaper, slightly wider halo).
+// 4 and 8 pixels with bilinear upsampling (a cheaper, slightly wider halo,
+// its gain divided by how far the picture is scaled up).
 TEST(BeamLook, PicturesAreTheKeptOnes) {
   Canvas c;
   ResizeCanvas(c, 320, 240);
@@ -178,10 +179,10 @@ TEST(BeamLook, PicturesAreTheKeptOnes) {
     uint64_t hash[kBeamLooks];  // Thin, Bright, Glow
   } cases[] = {
       {320, 240, {0xbb15ce95eae24955ull, 0xbb15ce95eae24955ull, 0xdde16fa23a5b7061ull}},
-      {480, 360, {0x87f7b3eea752cf31ull, 0x87f7b3eea752cf31ull, 0x7e05c0bc60e21c15ull}},
+      {480, 360, {0x87f7b3eea752cf31ull, 0x87f7b3eea752cf31ull, 0x390772d01091063bull}},
       {200, 150, {0x48ab64fb5c02632aull, 0x48ab64fb5c02632aull, 0xa67c81f0b80c9201ull}},
-      {240, 1100, {0xab778957d0898f2eull, 0xded7baa2dd58a86cull, 0x41e6dd94c27cbbcdull}},
-      {160, 2100, {0xd60b73ad7bd7af0bull, 0xede7c0382bd71bb7ull, 0x1ef794c1b857fa17ull}},
+      {240, 1100, {0xab778957d0898f2eull, 0xded7baa2dd58a86cull, 0xbc863f8dea6be7e2ull}},
+      {160, 2100, {0xd60b73ad7bd7af0bull, 0xede7c0382bd71bb7ull, 0xfa11983a00a180f6ull}},
   };
   for (const auto& k : cases)
     for (int l = 0; l < kBeamLooks; ++l) {
