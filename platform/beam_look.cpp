@@ -267,18 +267,18 @@ void DrawGlowBand(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pit
     const uint8_t* lit = reinterpret_cast<const uint8_t*>(bright);
     uint8_t* sum = reinterpret_cast<uint8_t*>(b.glowRow.data());
     for (int k = 0; k < strips; ++k) {
-      const int from = 4 * k * kStrip, end = 4 * std::min(area.w, (k + 1) * kStrip);
+      const int x0 = k * kStrip, n = std::min(area.w, x0 + kStrip) - x0;
       if (!lit0[k] && !lit1[k]) {
-        std::copy(lit + from, lit + end, sum + from);
+        WriteRow(bright + x0, n, to + x0, swap);
         continue;
       }
-      for (int i = from; i < end; ++i) {
+      for (int i = 4 * x0; i < 4 * (x0 + n); ++i) {
         const uint16_t halo = static_cast<uint16_t>(w0 * u0[i] + w1 * u1[i]) >> shift;
         const uint16_t v = static_cast<uint16_t>(lit[i] + halo);
         sum[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
       }
+      WriteRow(b.glowRow.data() + x0, n, to + x0, swap);
     }
-    WriteRow(b.glowRow.data(), area.w, to, swap);
   }
 }
 
