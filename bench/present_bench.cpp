@@ -2,6 +2,7 @@
 // (the real program) and a full load (129 junk, 201 shots, 4 ships), in a
 // window and full screen, uploading the whole canvas every pass against only
 // what changed (ZARVO_FULL_PRESENT), in each beam look, side by side in one run.
+// Both paths are paced to the same 60 passes a second and shown the same frames.
 // Uses whatever SDL_VIDEODRIVER says: dummy by default, x11 under xvfb-run.
 #include <sys/resource.h>
 
@@ -73,24 +74,34 @@ Figures Title(bool windowed, BeamLook look) {
   return {passes / std::max(1e-6, wallLong - wallShort), 1000 * (cpuLong - cpuShort) / passes};
 }
 
-Figures FullLoad(bool windowed, BeamLook look) {
+struct Totals {
+  double cpuSeconds = 0, wallSeconds = 0;
+  int passes = 0;
+  Figures Average() const {
+    return {passes / std::max(1e-6, wallSeconds), 1000 * cpuSeconds / std::max(1, passes)};
+  }
+};
+
+// One block of full-load passes from a fresh start of the same game (the same
+// frames every time), added to `into`. Both paths are paced alike (60 passes/s).
+void FullLoad(bool whole, bool windowed, BeamLook look, int measured, Totals& into) {
+  setenv("ZARVO_FULL_PRESENT", whole ? "1" : "0", 1);
   const fs::path folder = FreshFolder("zarvo-bench-present-load", look);
   std::unique_ptr<Platform> p = CreateSdlPlatform();
   std::string error;
   PlatformOptions po;
   po.windowed = windowed;
-  Figures f;
   if (!p->Open(po, error)) {
     std::printf("  SDL backend unavailable: %s\n", error.c_str());
-    return f;
+    return;
   }
   auto window = std::make_unique<GameWindow>();
   GameWindow& g = *window;
   LoadBenchGame(g, *p, folder.string(), kWidth, kHeight);
   p->beamLook = look;
-  constexpr int kWarmUp = 30, kMeasured = 300;
+  constexpr int kWarmUp = 30;
   double cpu0 = 0, wall0 = 0;
-  for (int frame = 0; frame < kWarmUp + kMeasured; ++frame) {
+  for (int frame = 0; frame < kWarmUp + measured; ++frame) {
     if (frame == kWarmUp) cpu0 = ProcessCpuSeconds(), wall0 = NowMicroseconds();
     KeepLoad(g, kMaxJunk, kMaxShots, false);
     g.area.frameScale = 16;
@@ -98,29 +109,36 @@ Figures FullLoad(bool windowed, BeamLook look) {
     p->PumpEvents();
     p->TakeKeyEvents();
   }
-  f.passesPerSecond = kMeasured / ((NowMicroseconds() - wall0) / 1e6);
-  f.cpuMsPerPass = 1000 * (ProcessCpuSeconds() - cpu0) / kMeasured;
+  into.wallSeconds += (NowMicroseconds() - wall0) / 1e6;
+  into.cpuSeconds += ProcessCpuSeconds() - cpu0;
+  into.passes += measured;
   p->Close();
   fs::remove_all(folder);
-  return f;
 }
 
 void RunPresent(bool titles) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   std::printf("  SDL_VIDEODRIVER=%s, canvas %dx%d; CPU of the game process only (the X server's own work is not in it)\n",
               driver ? driver : "(default)", kWidth, kHeight);
+  // Full load first: for each look and size the two paths take turns in
+  // blocks on the same frames, so that a change in the machine's load falls
+  // on both alike. [whole][look][windowed].
+  constexpr int kRounds = 3, kBlock = 100;
+  Totals load[2][kBeamLooks][2];
+  for (int l = 0; l < kBeamLooks; ++l)
+    for (int windowed = 1; windowed >= 0; --windowed)
+      for (int round = 0; round < kRounds; ++round)
+        for (int whole = 1; whole >= 0; --whole)
+          FullLoad(whole, windowed, static_cast<BeamLook>(l), kBlock, load[whole][l][windowed]);
   std::printf("  %-26s %-7s %-10s %-12s %10s %12s %10s\n", "path", "look", "scene", "shown", "passes/s",
               "CPU ms/pass", "CPU % core");
-  // Full load, CPU ms per pass: [whole][look][windowed].
-  double load[2][kBeamLooks][2] = {};
   for (int whole = 1; whole >= 0; --whole) {
     setenv("ZARVO_FULL_PRESENT", whole ? "1" : "0", 1);
     for (int l = 0; l < kBeamLooks; ++l) {
       const BeamLook look = static_cast<BeamLook>(l);
       for (int scene = titles ? 0 : 1; scene < 2; ++scene)
         for (int windowed = 1; windowed >= 0; --windowed) {
-          const Figures f = scene == 0 ? Title(windowed, look) : FullLoad(windowed, look);
-          if (scene == 1) load[whole][l][windowed] = f.cpuMsPerPass;
+          const Figures f = scene == 0 ? Title(windowed, look) : load[whole][l][windowed].Average();
           std::printf("  %-26s %-7s %-10s %-12s %10.1f %12.2f %10.1f\n",
                       whole ? "whole canvas, every pass" : "changed parts", BeamLookName(look),
                       scene == 0 ? "title" : "full load", windowed ? "window" : "full screen", f.passesPerSecond,
@@ -129,15 +147,16 @@ void RunPresent(bool titles) {
     }
   }
   unsetenv("ZARVO_FULL_PRESENT");
+  auto ms = [&](int whole, int l, int windowed) { return load[whole][l][windowed].Average().cpuMsPerPass; };
   for (int windowed = 1; windowed >= 0; --windowed) {
     const char* shown = windowed ? "window" : "full screen";
     std::printf("  full load, %s: changed parts / whole canvas, CPU per pass: Thin %.2f, Bright %.2f, Glow %.2f "
                 "(target: at most 1)\n",
-                shown, load[0][0][windowed] / load[1][0][windowed], load[0][1][windowed] / load[1][1][windowed],
-                load[0][2][windowed] / load[1][2][windowed]);
+                shown, ms(0, 0, windowed) / ms(1, 0, windowed), ms(0, 1, windowed) / ms(1, 1, windowed),
+                ms(0, 2, windowed) / ms(1, 2, windowed));
     std::printf("  full load, %s: Glow / Thin, CPU per pass: changed parts %.2f, whole canvas %.2f (target: at "
                 "most 2)\n",
-                shown, load[0][2][windowed] / load[0][0][windowed], load[1][2][windowed] / load[1][0][windowed]);
+                shown, ms(0, 2, windowed) / ms(0, 0, windowed), ms(1, 2, windowed) / ms(1, 0, windowed));
   }
 }
 

@@ -9,8 +9,6 @@
 namespace {
 
 constexpr int kBandRows = 64;      // the halo is drawn in bands of rows to keep its scratch small
-constexpr uint64_t kGlowGain = 2;  // the halo next to a line is about 0.45 of the line's colour
-constexpr int kLargestGlowRadius = 64;  // pictures up to 32,000 pixels high
 
 inline uint32_t MaxRgb(uint32_t a, uint32_t b) {
   return std::max(a & 0xFFu, b & 0xFFu) | std::max(a & 0xFF00u, b & 0xFF00u) | std::max(a & 0xFF0000u, b & 0xFF0000u);
@@ -79,179 +77,209 @@ void DrawBright(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch
              out + static_cast<ptrdiff_t>(outY + area.y + y) * pitch + outX + area.x, swap);
 }
 
-// The halo's sums keep a pixel's three colour channels in 64-bit words, so
-// that every pass adds whole words: all three in one word, 21 bits each, while
-// the largest sum (255 * side^4, side = 2r + 1) fits in 21 bits (r up to 4:
-// pictures up to 2000 pixels high), else one word per channel. A strip's row
-// holds kStrip sums of each word in turn.
-constexpr int kStrip = 32;  // columns of the halo summed at once
+// The halo is built at low resolution: the plain picture summed over cells of
+// block x block pixels (kept up to date with plain), blurred over the cells
+// with the weights 1 2 3 2 1 each way (two box passes of one cell), and added
+// to the bright picture with bilinear upsampling. The cells hold a pixel's
+// three colour channels in one 64-bit word, 21 bits each (at most 255 *
+// block^2 * 81 per channel before the gain). Sums are exact integers and the
+// cells are fixed to the picture, so the order of the work never changes a
+// pixel and any area can be drawn alone.
 constexpr int kPackedShift = 21;
 constexpr uint64_t kPackedMask = (uint64_t{1} << kPackedShift) - 1;
+constexpr int kCellBorder = 3;  // zero cells around the picture: the blur and the upsampling read past its edge
+constexpr int kBlur[5] = {1, 2, 3, 2, 1};
+// The halo next to a line is about 0.4 of the line's colour: a line lights
+// block pixels per cell, the blur's middle weight is 27, and a channel is
+// (sum * gain) >> 16 with gain = kGlowGain / block (for a picture at its
+// canvas's scale).
+constexpr uint64_t kGlowGain = 1019;  // 0.42 * 65536 / 27
 
-bool HaloFitsOneWord(int r) {
-  const uint64_t side = 2 * static_cast<uint64_t>(r) + 1;
-  return 255 * side * side * side * side <= kPackedMask;
+inline uint64_t Split21(uint32_t p) {
+  return (p & 0xFF) | uint64_t{p >> 8 & 0xFF} << kPackedShift | uint64_t{p >> 16 & 0xFF} << 2 * kPackedShift;
 }
 
-template <int kWords>
-struct HaloWords;
+inline int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-template <>
-struct HaloWords<1> {
-  using Product = uint32_t;  // glow * gain stays below 2^31: glow is at most 255 * side^4
-  static void Split(uint32_t p, uint64_t* w) {
-    w[0] = (p & 0xFF) | uint64_t{p >> 8 & 0xFF} << kPackedShift | uint64_t{p >> 16 & 0xFF} << 2 * kPackedShift;
-  }
-  static uint64_t Channel(const uint64_t* sums, int x, int c) { return sums[x] >> (kPackedShift * c) & kPackedMask; }
-  static bool Dark(const uint64_t* sums, int x) { return sums[x] == 0; }
-};
+// The cell whose centre lies at or left of (above) pixel x's centre: the
+// first of the two cells the upsampling mixes for x.
+inline int CellBefore(int x, int block) { return FloorDiv(2 * x + 1 - block, 2 * block); }
 
-template <>
-struct HaloWords<3> {
-  using Product = uint64_t;
-  static void Split(uint32_t p, uint64_t* w) { w[0] = p & 0xFF, w[1] = p >> 8 & 0xFF, w[2] = p >> 16 & 0xFF; }
-  static uint64_t Channel(const uint64_t* sums, int x, int c) { return sums[c * kStrip + x]; }
-  static bool Dark(const uint64_t* sums, int x) { return (sums[x] | sums[kStrip + x] | sums[2 * kStrip + x]) == 0; }
-};
-
-inline void AddRow(uint64_t* __restrict sum, const uint64_t* __restrict row, int n) {
-  for (int i = 0; i < n; ++i) sum[i] += row[i];
+inline uint64_t* CellRow(BeamPicture& b, int cy) {
+  return b.cells.data() + static_cast<size_t>(cy + kCellBorder) * b.cellsW + kCellBorder;
 }
 
-inline void SubtractRow(uint64_t* __restrict sum, const uint64_t* __restrict row, int n) {
-  for (int i = 0; i < n; ++i) sum[i] -= row[i];
-}
-
-// The halo of one band over the bright picture of e (the band widened by 2r,
-// cut to the picture): each lit pixel spreads a tent of weights 2r+1-|k| out to
-// |k| = 2r along its row, and two box passes of radius r run down the columns
-// (the first over e's rows, as the picture ends there). Strips of kStrip
-// columns out of reach of any lit pixel are black; rows of a strip whose sums
-// are all zero are skipped and give black. Sums are exact integers, so the
-// order of the work does not change a pixel.
-template <int kWords>
-void DrawHaloBand(BeamPicture& b, const CanvasRect& area, const CanvasRect& e, int r, uint32_t* out, int pitch,
-                  int outX, int outY, bool swap) {
-  using Words = HaloWords<kWords>;
-  using Product = typename Words::Product;
-  constexpr int kRow = kWords * kStrip;
-  int32_t tent[4 * kLargestGlowRadius + 1];
-  for (int k = -2 * r; k <= 2 * r; ++k) tent[k + 2 * r] = 2 * r + 1 - std::abs(k);
-  // Rows of the first pass down that the band's rows reach: fy0 .. fy1-1.
-  const int fy0 = std::max(area.y - r, e.y), fy1 = std::min(area.y + area.h + r, e.y + e.h);
-  b.sums.resize(static_cast<size_t>(e.h + (fy1 - fy0) + 1) * kRow);
-  uint64_t* across = b.sums.data();
-  uint64_t* first = across + static_cast<size_t>(e.h) * kRow;
-  uint64_t* sum = first + static_cast<size_t>(fy1 - fy0) * kRow;
-  b.litRows.resize(static_cast<size_t>(e.h + (fy1 - fy0)));
-  uint8_t* acrossLit = b.litRows.data();
-  uint8_t* firstLit = acrossLit + e.h;
-  const uint64_t side = 2 * static_cast<uint64_t>(r) + 1;
-  const Product gain = static_cast<Product>((kGlowGain << 22) / (side * side * side * side));
-  const int redShift = swap ? 16 : 0, blueShift = swap ? 0 : 16;
-  const uint32_t* litColumns = b.column.data() - e.x;
-  for (int sx = area.x; sx < area.x + area.w; sx += kStrip) {
-    const int sw = std::min(kStrip, area.x + area.w - sx);
-    const int c0 = std::max(e.x, sx - 2 * r), c1 = std::min(e.x + e.w, sx + sw + 2 * r);
-    uint32_t reached = 0;
-    for (int x = c0; x < c1; ++x) reached |= litColumns[x];
-    if (!reached) {
-      for (int y = area.y; y < area.y + area.h; ++y) {
-        uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + sx;
-        std::fill(to, to + sw, 0u);
+// Sums plain over the cells that area (picture coordinates) touches.
+void UpdateCells(BeamPicture& b, const CanvasRect& area) {
+  const int f = b.block;
+  const int cx0 = area.x / f, cx1 = (area.x + area.w - 1) / f;
+  const int cy0 = area.y / f, cy1 = (area.y + area.h - 1) / f;
+  const int x0 = cx0 * f, x1 = std::min(b.width, (cx1 + 1) * f);
+  constexpr int kRun = 8;
+  for (int cy = cy0; cy <= cy1; ++cy) {
+    uint64_t* cells = CellRow(b, cy);
+    std::fill(cells + cx0, cells + cx1 + 1, uint64_t{0});
+    for (int y = cy * f; y < std::min(b.height, cy * f + f); ++y) {
+      const uint32_t* row = b.plain.data() + static_cast<size_t>(y) * b.width;
+      for (int run = x0; run < x1; run += kRun) {
+        const int end = std::min(x1, run + kRun);
+        uint32_t any = 0;
+        for (int x = run; x < end; ++x) any |= row[x];
+        if (!any) continue;
+        for (int x = run; x < end; ++x)
+          if (row[x]) cells[x / f] += Split21(row[x]);
       }
+    }
+  }
+}
+
+// Per byte, the larger of a and b into a, n pixels.
+void MaxInto(uint32_t* __restrict a, const uint32_t* __restrict b, int n) {
+  uint8_t* x = reinterpret_cast<uint8_t*>(a);
+  const uint8_t* y = reinterpret_cast<const uint8_t*>(b);
+  for (int i = 0; i < 4 * n; ++i) x[i] = std::max(x[i], y[i]);
+}
+
+// Bright's row y over columns x0 .. x0+n-1 (inside the picture), gathered
+// from plain: the largest of the beam x beam square, channel by channel.
+const uint32_t* BrightRow(BeamPicture& b, int y, int x0, int n) {
+  const uint32_t* plainRow = b.plain.data() + static_cast<size_t>(y) * b.width;
+  if (b.beam == 1) return plainRow + x0;
+  const int a0 = b.beam / 2, a1 = (b.beam - 1) / 2;  // reads rows and columns from -a0 to +a1
+  const int c0 = std::max(0, x0 - a0), c1 = std::min(b.width, x0 + n + a1);
+  b.column.assign(plainRow + c0, plainRow + c1);  // the rows' largest, column by column
+  for (int yy = std::max(0, y - a0); yy <= std::min(b.height - 1, y + a1); ++yy)
+    if (yy != y) MaxInto(b.column.data(), b.plain.data() + static_cast<size_t>(yy) * b.width + c0, c1 - c0);
+  b.bright.assign(static_cast<size_t>(n), 0u);
+  for (int dx = -a0; dx <= a1; ++dx) {
+    const int from = std::max(x0, c0 - dx), to = std::min(x0 + n, c1 - dx);
+    if (from < to) MaxInto(b.bright.data() + (from - x0), b.column.data() + (from + dx - c0), to - from);
+  }
+  return b.bright.data();
+}
+
+// Bright plus the halo over one band of rows.
+void DrawGlowBand(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY, bool swap) {
+  const int f = b.block;
+  int shift = 2;  // 4 * block^2, the upsampling's weights together, is 1 << shift
+  while ((1 << shift) < 4 * f * f) ++shift;
+  // A picture scaled up from its canvas draws a line over about as many plain
+  // pixels as the scale: the gain shrinks with it, so the halo stays as bright.
+  const int spread = std::max(1, (b.height + b.srcH / 2) / std::max(1, b.srcH));
+  const uint64_t gain = kGlowGain / static_cast<uint64_t>(f * spread);
+  // The cells the upsampling reads, and the blur's rows around them.
+  const int cx0 = CellBefore(area.x, f), cx1 = CellBefore(area.x + area.w - 1, f) + 1;
+  const int cy0 = CellBefore(area.y, f), cy1 = CellBefore(area.y + area.h - 1, f) + 1;
+  const int nx = cx1 - cx0 + 1, ny = cy1 - cy0 + 1;
+  b.across.resize(static_cast<size_t>(ny + 4) * nx);
+  b.acrossLit.assign(static_cast<size_t>(ny + 4), 0);
+  for (int cy = cy0 - 2; cy <= cy1 + 2; ++cy) {
+    const uint64_t* cells = CellRow(b, cy);
+    uint64_t any = 0;
+    for (int i = cx0 - 2; i <= cx1 + 2; ++i) any |= cells[i];
+    if (!any) continue;
+    b.acrossLit[cy - (cy0 - 2)] = 1;
+    uint64_t* to = b.across.data() + static_cast<size_t>(cy - (cy0 - 2)) * nx;
+    for (int i = 0; i < nx; ++i) {
+      const uint64_t* c = cells + cx0 + i - 2;
+      to[i] = c[0] + 2 * c[1] + 3 * c[2] + 2 * c[3] + c[4];
+    }
+  }
+  b.halo.assign(static_cast<size_t>(ny) * nx, 0u);
+  b.haloLit.assign(static_cast<size_t>(ny), 0);
+  b.sums.resize(static_cast<size_t>(nx));
+  for (int j = 0; j < ny; ++j) {
+    uint64_t* sum = b.sums.data();
+    bool lit = false;
+    for (int k = 0; k < 5; ++k) {
+      if (!b.acrossLit[j + k]) continue;
+      const uint64_t* row = b.across.data() + static_cast<size_t>(j + k) * nx;
+      if (!lit) std::fill(sum, sum + nx, uint64_t{0});
+      lit = true;
+      for (int i = 0; i < nx; ++i) sum[i] += kBlur[k] * row[i];
+    }
+    if (!lit) continue;
+    b.haloLit[j] = 1;
+    uint32_t* h = b.halo.data() + static_cast<size_t>(j) * nx;
+    for (int i = 0; i < nx; ++i) {
+      const uint64_t s = sum[i];
+      if (!s) continue;
+      const uint32_t red = static_cast<uint32_t>(std::min<uint64_t>(((s & kPackedMask) * gain) >> 16, 255));
+      const uint32_t green =
+          static_cast<uint32_t>(std::min<uint64_t>(((s >> kPackedShift & kPackedMask) * gain) >> 16, 255));
+      const uint32_t blue =
+          static_cast<uint32_t>(std::min<uint64_t>(((s >> 2 * kPackedShift & kPackedMask) * gain) >> 16, 255));
+      h[i] = red | green << 8 | blue << 16;
+    }
+  }
+  // Upsampling: a cell row mixed across into 16-bit channels at every pixel
+  // of the band (two such rows kept, the band's rows go down), then for each
+  // pixel row the two cell rows around it mixed down and added to bright.
+  // Strips of kStrip pixels where both cell rows are dark take bright alone.
+  constexpr int kStrip = 32;
+  const int strips = (area.w + kStrip - 1) / kStrip;
+  b.up.resize(static_cast<size_t>(8) * area.w);
+  b.upLit.resize(static_cast<size_t>(2) * strips);
+  b.glowRow.resize(static_cast<size_t>(area.w));
+  int upRow[2] = {-1, -1};  // the cell row (from cy0) each half of b.up holds
+  auto upsampled = [&](int j) -> const uint16_t* {
+    uint16_t* u = b.up.data() + static_cast<size_t>(j & 1) * 4 * area.w;
+    if (upRow[j & 1] == j) return u;
+    upRow[j & 1] = j;
+    const uint32_t* h = b.halo.data() + static_cast<size_t>(j) * nx;
+    uint8_t* stripLit = b.upLit.data() + static_cast<size_t>(j & 1) * strips;
+    std::fill(stripLit, stripLit + strips, uint8_t{0});
+    if (!b.haloLit[j]) return u;
+    uint16_t* at = u - 4 * area.x;
+    for (int i = 0; i + 1 < nx; ++i) {
+      const int left = (cx0 + i) * f + f / 2;  // the first pixel mixing cells i and i+1
+      const int x0 = std::max(area.x, left), x1 = std::min(area.x + area.w, left + f);
+      if (x0 >= x1) continue;
+      if ((h[i] | h[i + 1]) == 0) {
+        std::fill(at + 4 * x0, at + 4 * x1, uint16_t{0});
+        continue;
+      }
+      for (int k = (x0 - area.x) / kStrip; k <= (x1 - 1 - area.x) / kStrip; ++k) stripLit[k] = 1;
+      for (int c = 0; c < 4; ++c) {
+        const int v0 = h[i] >> (8 * c) & 0xFF, v1 = h[i + 1] >> (8 * c) & 0xFF;
+        for (int x = x0; x < x1; ++x) {
+          const int t = 2 * (x - left) + 1;
+          at[4 * x + c] = static_cast<uint16_t>(v0 * (2 * f - t) + v1 * t);
+        }
+      }
+    }
+    return u;
+  };
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const int cy = CellBefore(y, f), ty = 2 * y + 1 - f - 2 * f * cy;
+    const int j = cy - cy0;
+    const uint32_t* bright = BrightRow(b, y, area.x, area.w);
+    uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + area.x;
+    if (!b.haloLit[j] && !b.haloLit[j + 1]) {
+      WriteRow(bright, area.w, to, swap);
       continue;
     }
-    // Across, every row of e: the tents of the lit pixels that reach the strip.
-    for (int y = 0; y < e.h; ++y) {
-      const uint32_t* lit = b.bright.data() + static_cast<size_t>(y) * e.w - e.x;
-      uint32_t any = 0;
-      for (int x = c0; x < c1; ++x) any |= lit[x];
-      acrossLit[y] = any != 0;
-      if (!any) continue;
-      uint64_t* row = across + static_cast<size_t>(y) * kRow;
-      std::fill(row, row + kRow, uint64_t{0});
-      for (int x = c0; x < c1; ++x) {
-        if (!lit[x]) continue;
-        uint64_t words[kWords];
-        Words::Split(lit[x], words);
-        const int from = std::max(sx, x - 2 * r), to = std::min(sx + sw, x + 2 * r + 1);
-        const int32_t* weight = tent + (from - x + 2 * r);
-        for (int w = 0; w < kWords; ++w) {
-          uint64_t* into = row + w * kStrip - sx;
-          for (int t = from; t < to; ++t) into[t] += words[w] * static_cast<uint64_t>(weight[t - from]);
-        }
+    const uint16_t* u0 = upsampled(j);
+    const uint16_t* u1 = upsampled(j + 1);
+    const uint8_t* lit0 = b.upLit.data() + static_cast<size_t>(j & 1) * strips;
+    const uint8_t* lit1 = b.upLit.data() + static_cast<size_t>((j + 1) & 1) * strips;
+    const uint16_t w0 = static_cast<uint16_t>(2 * f - ty), w1 = static_cast<uint16_t>(ty);
+    const uint8_t* lit = reinterpret_cast<const uint8_t*>(bright);
+    uint8_t* sum = reinterpret_cast<uint8_t*>(b.glowRow.data());
+    for (int k = 0; k < strips; ++k) {
+      const int x0 = k * kStrip, n = std::min(area.w, x0 + kStrip) - x0;
+      if (!lit0[k] && !lit1[k]) {
+        WriteRow(bright + x0, n, to + x0, swap);
+        continue;
       }
-    }
-    // Down, first pass: the across rows y-r .. y+r that lie in e. The row
-    // leaving the window is taken off before the next is added, so no packed
-    // channel ever holds more than a whole window's sum.
-    std::fill(sum, sum + kRow, uint64_t{0});
-    int litIn = 0;
-    for (int y = std::max(e.y, fy0 - r); y <= std::min(e.y + e.h - 1, fy0 + r); ++y)
-      if (acrossLit[y - e.y]) AddRow(sum, across + static_cast<size_t>(y - e.y) * kRow, kRow), ++litIn;
-    for (int y = fy0; y < fy1; ++y) {
-      firstLit[y - fy0] = litIn > 0;
-      if (litIn) std::copy(sum, sum + kRow, first + static_cast<size_t>(y - fy0) * kRow);
-      const int leaving = y - r, coming = y + r + 1;
-      if (leaving >= e.y && acrossLit[leaving - e.y])
-        SubtractRow(sum, across + static_cast<size_t>(leaving - e.y) * kRow, kRow), --litIn;
-      if (coming < e.y + e.h && acrossLit[coming - e.y])
-        AddRow(sum, across + static_cast<size_t>(coming - e.y) * kRow, kRow), ++litIn;
-    }
-    // Down, second pass over the first, and the band's rows written: the lit
-    // pixels plus their halo (glow * gain >> 22 per channel), at most 255.
-    std::fill(sum, sum + kRow, uint64_t{0});
-    litIn = 0;
-    for (int y = std::max(fy0, area.y - r); y <= std::min(fy1 - 1, area.y + r); ++y)
-      if (firstLit[y - fy0]) AddRow(sum, first + static_cast<size_t>(y - fy0) * kRow, kRow), ++litIn;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-      uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + sx;
-      if (!litIn) {
-        std::fill(to, to + sw, 0u);  // no halo: no lit pixel either
-      } else {
-        const uint32_t* lit = b.bright.data() + static_cast<size_t>(y - e.y) * e.w + (sx - e.x);
-        for (int x = 0; x < sw; ++x) {
-          const uint32_t p = lit[x];
-          if (!p && Words::Dark(sum, x)) {  // most of a strip's row, even near lines
-            to[x] = 0;
-            continue;
-          }
-          const uint32_t red = static_cast<uint32_t>(std::min<Product>(
-              (p & 0xFF) + (static_cast<Product>(Words::Channel(sum, x, 0)) * gain >> 22), 255));
-          const uint32_t green = static_cast<uint32_t>(std::min<Product>(
-              (p >> 8 & 0xFF) + (static_cast<Product>(Words::Channel(sum, x, 1)) * gain >> 22), 255));
-          const uint32_t blue = static_cast<uint32_t>(std::min<Product>(
-              (p >> 16 & 0xFF) + (static_cast<Product>(Words::Channel(sum, x, 2)) * gain >> 22), 255));
-          to[x] = red << redShift | green << 8 | blue << blueShift;
-        }
+      for (int i = 4 * x0; i < 4 * (x0 + n); ++i) {
+        const uint16_t halo = static_cast<uint16_t>(w0 * u0[i] + w1 * u1[i]) >> shift;
+        const uint16_t v = static_cast<uint16_t>(lit[i] + halo);
+        sum[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
       }
-      const int leaving = y - r, coming = y + r + 1;
-      if (leaving >= fy0 && firstLit[leaving - fy0])
-        SubtractRow(sum, first + static_cast<size_t>(leaving - fy0) * kRow, kRow), --litIn;
-      if (coming < fy1 && firstLit[coming - fy0])
-        AddRow(sum, first + static_cast<size_t>(coming - fy0) * kRow, kRow), ++litIn;
+      WriteRow(b.glowRow.data() + x0, n, to + x0, swap);
     }
   }
-}
-
-// Bright plus the halo: the bright picture blurred by a box filter of radius r
-// applied twice each way (a tent reaching 2r), added channel by channel.
-void DrawGlowBand(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY, bool swap) {
-  const int r = GlowRadius(b.beam);
-  const CanvasRect e = Intersect({area.x - 2 * r, area.y - 2 * r, area.w + 4 * r, area.h + 4 * r}, b.width, b.height);
-  b.bright.resize(static_cast<size_t>(e.w) * e.h);
-  BrightArea(b, e, b.bright.data());
-  // Which columns of e hold a lit pixel in any row.
-  b.column.assign(static_cast<size_t>(e.w), 0u);
-  for (int y = 0; y < e.h; ++y) {
-    const uint32_t* lit = b.bright.data() + static_cast<size_t>(y) * e.w;
-    for (int x = 0; x < e.w; ++x) b.column[x] |= lit[x];
-  }
-  if (HaloFitsOneWord(r))
-    DrawHaloBand<1>(b, area, e, r, out, pitch, outX, outY, swap);
-  else
-    DrawHaloBand<3>(b, area, e, r, out, pitch, outX, outY, swap);
 }
 
 }  // namespace
@@ -279,13 +307,20 @@ BeamLook BeamLookFromName(std::string_view name, BeamLook fallback) {
 
 int BeamWidth(int pictureHeight) { return std::max(1, (pictureHeight + 999) / 1000); }
 
-int GlowRadius(int beamWidth) { return std::min(2 * beamWidth, kLargestGlowRadius); }
+int GlowBlock(int beamWidth) {
+  // 4 pixels up to 2000-pixel-high pictures, 8 above: the halo keeps about
+  // the same size against the picture, and the upsampling's weights fit 16
+  // bits per channel.
+  return beamWidth >= 3 ? 8 : 4;
+}
+
+int GlowReach(int beamWidth) { return 7 * GlowBlock(beamWidth) / 2 - 1; }
 
 int BeamReach(BeamLook look, int beamWidth) {
   switch (look) {
     case BeamLook::kThin: return 0;
     case BeamLook::kBright: return beamWidth / 2;
-    case BeamLook::kGlow: return beamWidth / 2 + 2 * GlowRadius(beamWidth);
+    case BeamLook::kGlow: return std::max(beamWidth / 2, GlowReach(beamWidth));
   }
   return 0;
 }
@@ -300,6 +335,7 @@ bool PrepareBeamPicture(BeamPicture& b, BeamLook look, const Canvas& c, int widt
   b.beam = BeamWidth(b.height);
   b.reach = BeamReach(look, b.beam);
   b.plain.assign(static_cast<size_t>(b.width) * b.height, 0);
+  b.cells.clear();
   if (b.width != c.width || b.height != c.height) PrepareScaler(b.scaler, c.width, c.height, b.width, b.height);
   b.tiles = Canvas{};
   b.tiles.width = b.width, b.tiles.height = b.height;
@@ -312,6 +348,15 @@ bool PrepareBeamPicture(BeamPicture& b, BeamLook look, const Canvas& c, int widt
 std::vector<CanvasRect> UpdateBeamPicture(BeamPicture& b, const Canvas& c, const std::vector<CanvasRect>& changed) {
   if (c.width != b.srcW || c.height != b.srcH || b.plain.empty()) return {};
   const bool exact = b.width == c.width && b.height == c.height;
+  // Glow's cells follow the beam width, which the caller may set after preparing.
+  bool newCells = false;
+  if (b.look == BeamLook::kGlow && (b.block != GlowBlock(b.beam) || b.cells.empty())) {
+    b.block = GlowBlock(b.beam);
+    b.cellsW = (b.width + b.block - 1) / b.block + 2 * kCellBorder;
+    const int cellsH = (b.height + b.block - 1) / b.block + 2 * kCellBorder;
+    b.cells.assign(static_cast<size_t>(b.cellsW) * cellsH, 0);
+    newCells = true;
+  }
   for (const CanvasRect& r : changed) {
     const CanvasRect a = Intersect(exact ? r : ScaledArea(b.scaler, r), b.width, b.height);
     if (a.w <= 0 || a.h <= 0) continue;
@@ -319,14 +364,21 @@ std::vector<CanvasRect> UpdateBeamPicture(BeamPicture& b, const Canvas& c, const
       CopyCanvasArea(c, a, b.plain.data(), b.width, 0, 0, false);
     else
       ScaleCanvasArea(b.scaler, c, a, b.plain.data(), b.width, 0, 0, false);
+    if (b.look == BeamLook::kGlow && !newCells) UpdateCells(b, a);
     MarkCanvasDirty(b.tiles, int64_t{a.x} - b.reach, int64_t{a.y} - b.reach, int64_t{a.x} + a.w - 1 + b.reach,
                     int64_t{a.y} + a.h - 1 + b.reach);
   }
+  if (newCells) {
+    UpdateCells(b, CanvasRect{0, 0, b.width, b.height});
+    TakeDirtyRects(b.tiles);
+    return {CanvasRect{0, 0, b.width, b.height}};
+  }
   std::vector<CanvasRect> areas = TakeDirtyRects(b.tiles);
-  // The halo reads 2r around every area, in bands: many small areas read far
-  // more than the picture holds, and the whole picture in one piece costs less.
+  // The halo reads its cells around every area, band by band: many small
+  // areas read far more than the picture holds, and the whole picture in one
+  // piece costs less.
   if (b.look == BeamLook::kGlow && areas.size() > 1) {
-    const int64_t margin = 4 * int64_t{GlowRadius(b.beam)};
+    const int64_t margin = 4 * int64_t{b.block};
     const int64_t whole = int64_t{b.width} * (b.height + margin * ((b.height + kBandRows - 1) / kBandRows));
     int64_t cost = 0;
     for (const CanvasRect& a : areas) {

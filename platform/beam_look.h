@@ -24,8 +24,10 @@ BeamLook BeamLookFromName(std::string_view name, BeamLook fallback);
 
 // Line width on a picture pictureHeight pixels high: ceil(h / 1000), at least 1.
 int BeamWidth(int pictureHeight);
-// Radius of the halo box filter (applied twice) for a line width.
-int GlowRadius(int beamWidth);
+// Side of the cells the halo is built on, in screen pixels, for a line width.
+int GlowBlock(int beamWidth);
+// How far the halo reaches from a lit pixel, in screen pixels.
+int GlowReach(int beamWidth);
 // How far one lit pixel's light reaches in the look, in screen pixels.
 int BeamReach(BeamLook look, int beamWidth);
 
@@ -41,9 +43,14 @@ struct BeamPicture {
   std::vector<uint32_t> plain;  // width * height, red in the low byte
   CanvasScaler scaler;
   Canvas tiles;  // which parts of the picture need their look drawn again (no pixels)
-  std::vector<uint32_t> bright, column;  // scratch
-  std::vector<uint64_t> sums;            // scratch for the halo
-  std::vector<uint8_t> litRows;
+  // Glow: plain's channels summed over cells of block x block pixels, with a
+  // border of empty cells, cellsW cells a row.
+  int block = 0, cellsW = 0;
+  std::vector<uint64_t> cells;
+  std::vector<uint32_t> bright, column, halo, glowRow;  // scratch
+  std::vector<uint64_t> across, sums;                    // scratch for the halo
+  std::vector<uint16_t> up;
+  std::vector<uint8_t> acrossLit, haloLit, upLit;
 };
 
 // Sets the picture up for a look, a canvas and a size on the screen. Returns

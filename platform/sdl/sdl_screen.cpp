@@ -16,10 +16,9 @@
 namespace {
 
 bool CreateRenderer(SdlScreen& s) {
-  // Passes are paced by PaceFrame; only the whole-upload path keeps waiting for
-  // the display's refresh in the renderer, as it always did.
-  const Uint32 vsync = s.uploadAll ? SDL_RENDERER_PRESENTVSYNC : 0;
-  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+  // Passes are paced by PaceFrame on both paths, so that they can be compared
+  // pass for pass; the renderer does not wait for the display's refresh.
+  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
   return s.renderer != nullptr;
 }
@@ -258,7 +257,6 @@ void SetScreenOffset(SdlScreen& s, int x, int y) {
 }
 
 void PaceFrame(SdlScreen& s) {
-  if (s.uploadAll) return;  // paced by the renderer's wait for the display, as before
   using Clock = std::chrono::steady_clock;
   Clock::time_point now = Clock::now();
   if (now < s.nextFrame) {

@@ -63,13 +63,13 @@ TEST(BeamLook, LineAndPointWidthsFollowThePictureHeight) {
     const int w = 240;
     const Canvas c = Fixture(w, k.height);
     const std::vector<uint32_t> pic = ShownPicture(c, k.look, w, k.height);
-    const int reach = 2 * GlowRadius(k.width) + 2;
+    const int reach = GlowReach(k.width) + 2;
     const Cut across = CutAcross(pic, w, w / 3, k.height / 4, 0, 1, reach);   // across the horizontal line
     const Cut along = CutAcross(pic, w, w / 2, k.height * 3 / 4, 1, 0, reach);  // across the vertical line
     EXPECT_EQ(across.core, k.width);
     EXPECT_EQ(along.core, k.width);
     EXPECT_EQ(across.lit > k.width, k.halo);
-    EXPECT_LE(across.lit, k.width + 2 * 2 * GlowRadius(k.width));
+    EXPECT_LE(across.lit, k.width + 2 * GlowReach(k.width));
     // The point becomes a width x width square.
     int square = 0;
     for (int y = k.height / 2 - 4; y <= k.height / 2 + 4; ++y)
@@ -145,7 +145,10 @@ TEST(BeamLook, MovedLineLeavesNoTrail) {
 // some running off the canvas, a block of close parallel lines, points at the
 // edges), shown 1:1, scaled up and down, and at the heights where the halo's
 // sums change form (2 and 3 pixel beams), pixel for pixel as kept from before
-// the looks were made faster: their hashes.
+// the looks were made faster: their hashes. Thin and Bright are the pictures
+// of the first looks; Glow's were taken anew when its halo moved to cells of
+// 4 and 8 pixels with bilinear upsampling (a cheaper, slightly wider halo,
+// its gain divided by how far the picture is scaled up).
 TEST(BeamLook, PicturesAreTheKeptOnes) {
   Canvas c;
   ResizeCanvas(c, 320, 240);
@@ -175,11 +178,11 @@ TEST(BeamLook, PicturesAreTheKeptOnes) {
     int width, height;
     uint64_t hash[kBeamLooks];  // Thin, Bright, Glow
   } cases[] = {
-      {320, 240, {0xbb15ce95eae24955ull, 0xbb15ce95eae24955ull, 0xfe1bab8f7faf6e49ull}},
-      {480, 360, {0x87f7b3eea752cf31ull, 0x87f7b3eea752cf31ull, 0x97d34d7061ea60bcull}},
-      {200, 150, {0x48ab64fb5c02632aull, 0x48ab64fb5c02632aull, 0x7a5dc5518210cbb7ull}},
-      {240, 1100, {0xab778957d0898f2eull, 0xded7baa2dd58a86cull, 0xd4f217b03d3d83ebull}},
-      {160, 2100, {0xd60b73ad7bd7af0bull, 0xede7c0382bd71bb7ull, 0x4c1a59b613f94d1eull}},
+      {320, 240, {0xbb15ce95eae24955ull, 0xbb15ce95eae24955ull, 0xdde16fa23a5b7061ull}},
+      {480, 360, {0x87f7b3eea752cf31ull, 0x87f7b3eea752cf31ull, 0x390772d01091063bull}},
+      {200, 150, {0x48ab64fb5c02632aull, 0x48ab64fb5c02632aull, 0xa67c81f0b80c9201ull}},
+      {240, 1100, {0xab778957d0898f2eull, 0xded7baa2dd58a86cull, 0xbc863f8dea6be7e2ull}},
+      {160, 2100, {0xd60b73ad7bd7af0bull, 0xede7c0382bd71bb7ull, 0xfa11983a00a180f6ull}},
   };
   for (const auto& k : cases)
     for (int l = 0; l < kBeamLooks; ++l) {
