@@ -229,7 +229,10 @@ void DrawGlowBand(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pit
     const uint32_t* h = b.halo.data() + static_cast<size_t>(j) * nx;
     uint8_t* stripLit = b.upLit.data() + static_cast<size_t>(j & 1) * strips;
     std::fill(stripLit, stripLit + strips, uint8_t{0});
-    if (!b.haloLit[j]) return u;
+    if (!b.haloLit[j]) {  // a dark cell row beside a lit one: its strips are read as zeros, not as an older row
+      std::fill(u, u + 4 * area.w, uint16_t{0});
+      return u;
+    }
     uint16_t* at = u - 4 * area.x;
     for (int i = 0; i + 1 < nx; ++i) {
       const int left = (cx0 + i) * f + f / 2;  // the first pixel mixing cells i and i+1

@@ -138,6 +138,28 @@ TEST(BeamLook, MovedLineLeavesNoTrail) {
     present();
     EXPECT_EQ(screen, ShownPicture(c, k.look, k.width, k.height));
     EXPECT_FALSE(PrepareBeamPicture(b, k.look, c, k.width, k.height));
+    // Frames of short lines erased and drawn again elsewhere, as junk moves:
+    // the picture kept up by changed parts is always the one drawn afresh.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> x(0, 319), y(0, 239), d(-12, 12);
+    struct Seg {
+      int x0, y0, x1, y1;
+    };
+    std::vector<Seg> shown;
+    for (int frame = 0; frame < 12; ++frame) {
+      SetPenColour(c, 0);
+      for (const Seg& g : shown) MoveTo(c, g.x0, g.y0), LineTo(c, g.x1, g.y1);
+      shown.clear();
+      SetPenColour(c, 0xC0F0FF);
+      for (int i = 0; i < 6; ++i) {
+        Seg g{x(rng), y(rng), 0, 0};
+        g.x1 = g.x0 + d(rng), g.y1 = g.y0 + d(rng);
+        MoveTo(c, g.x0, g.y0), LineTo(c, g.x1, g.y1);
+        shown.push_back(g);
+      }
+      present();
+      ASSERT_EQ(screen, ShownPicture(c, k.look, k.width, k.height)) << "frame " << frame;
+    }
   }
 }
 
