@@ -42,6 +42,15 @@ bool SameRect(const CanvasRect& a, const CanvasRect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+// Numbers 0 .. n-1 from a fixed seed, the same with every compiler and library.
+struct FixedRandom {
+  uint32_t seed;
+  int32_t operator()(int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
+  }
+};
+
 }  // namespace
 
 // Every tile a line lights is marked. Lines along an axis or inside a tile
@@ -181,11 +190,7 @@ TEST(CanvasScale, OneToOneCopiesAndRedCanMoveHigh) {
 // on a canvas one pixel larger (and the drawing moved by one) for the unchecked run.
 TEST(CanvasLines, OnCanvasSteppingMatchesTheCheckedPath) {
   constexpr int kW = 97, kH = 61;
-  uint32_t seed = 12345;
-  auto next = [&seed](int n) {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
-  };
+  FixedRandom next{12345};
   const struct {
     const char* edge;
     int growX, growY, shiftX, shiftY;
@@ -223,11 +228,7 @@ TEST(CanvasLines, OnCanvasSteppingMatchesTheCheckedPath) {
 // checked path, which must light the same pixels on the canvas.
 TEST(CanvasLines, OutlinesLightTheTextbookPixels) {
   constexpr int kW = 211, kH = 137;
-  uint32_t seed = 777;
-  auto next = [&seed](int n) {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
-  };
+  FixedRandom next{777};
   auto textbook = [](std::vector<uint32_t>& px, CanvasPoint a, CanvasPoint b) {
     int x0 = a.x, y0 = a.y;
     const int dx = std::abs(b.x - x0), dy = -std::abs(b.y - y0), sx = x0 < b.x ? 1 : -1, sy = y0 < b.y ? 1 : -1;
