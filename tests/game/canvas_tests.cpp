@@ -281,3 +281,63 @@ TEST(CanvasDirty, ManyOrLargeChangedPartsGoWhole) {
   tiles.resize(tiles.size() / 2);
   EXPECT_FALSE(ChangedPartsCostMore(tiles, w, h));
 }
+
+// Held drawing, drawn band by band in either order, ends on the same pixels
+// and tile marks as the same drawing done at once. Random segments cross band
+// boundaries (short ones near a boundary, long ones across several bands, some
+// reaching past the edges, a few of no length), pixels land on and off the
+// canvas, and later writes cover earlier ones in other colours, so any write
+// out of order or any pixel a cut segment lights differently shows.
+TEST(CanvasLines, HeldDrawingMatchesDrawingAtOnce) {
+  constexpr int kW = 300, kH = 5 * (1 << kCanvasBandShift) + 17;
+  constexpr int kBand = 1 << kCanvasBandShift;
+  FixedRandom next{4242};
+  Canvas held = CleanCanvas(kW, kH), direct = CleanCanvas(kW, kH);
+  for (int frame = 0; frame < 6; ++frame) {  // bands top to bottom and bottom to top in turn
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    HoldCanvasDrawing(held);
+    for (int i = 0; i < 1500; ++i) {
+      const uint32_t colour = static_cast<uint32_t>(next(4)) * 0x3F2A11u;  // black now and then, as erasing is
+      SetPenColour(held, colour);
+      SetPenColour(direct, colour);
+      const int kind = next(10);
+      if (kind == 0) {  // a pixel, now and then just off the canvas
+        const int32_t x = next(kW + 4) - 2, y = next(kH + 4) - 2;
+        SetCanvasPixel(held, x, y, colour + 1);
+        SetCanvasPixel(direct, x, y, colour + 1);
+        continue;
+      }
+      CanvasPoint a{next(kW), (1 + next(kH / kBand)) * kBand + next(9) - 4}, b = a;
+      const int span = kind < 6 ? 10 : kind < 9 ? 2 * kBand : 3 * kW;
+      b.x += next(2 * span + 1) - span;
+      b.y += next(2 * span + 1) - span;
+      if (next(50) == 0) b = a;
+      if (kind == 9 || next(4) == 0) {
+        MoveTo(held, a.x, a.y);
+        LineTo(held, b.x, b.y);
+        MoveTo(direct, a.x, a.y);
+        LineTo(direct, b.x, b.y);
+      } else {
+        const CanvasPoint outline[] = {a, b, {b.x + next(21) - 10, a.y}};
+        Polyline(held, outline, 3);
+        Polyline(direct, outline, 3);
+      }
+    }
+    EXPECT_EQ(DirtyTiles(held), DirtyTiles(direct));  // marked at once, before the drawing
+    DrawHeldCanvas(held);
+    ASSERT_EQ(held.pixels, direct.pixels);
+    EXPECT_EQ(held.dirtyTiles, direct.dirtyTiles);
+    TakeDirtyRects(held);
+    TakeDirtyRects(direct);
+  }
+  // Clearing drops what is held, and what is drawn after the clear stays.
+  HoldCanvasDrawing(held);
+  MoveTo(held, 0, 0);
+  LineTo(held, kW - 1, kH - 1);
+  ClearCanvas(held);
+  SetCanvasPixel(held, 5, kH - 1, 0xFF);
+  DrawHeldCanvas(held);
+  ClearCanvas(direct);
+  SetCanvasPixel(direct, 5, kH - 1, 0xFF);
+  EXPECT_EQ(held.pixels, direct.pixels);
+}
