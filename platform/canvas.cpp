@@ -209,8 +209,8 @@ static void StepInRows(Canvas& c, int x0, int y0, int x1, int y1, int top, int b
       if (mLo > 0 || mHi < 0) k1 = k0;
       return;
     }
-    k0 = std::max(k0, CeilDiv(mLo * L - h, a));
-    k1 = std::min(k1, CeilDiv((mHi + 1) * L - h, a));
+    if (mLo > 0) k0 = std::max(k0, CeilDiv(mLo * L - h, a));
+    if (mHi < a) k1 = std::min(k1, CeilDiv((mHi + 1) * L - h, a));
   };
   if (s.xMajor) {
     alongLonger(x0, s.sx, 0, c.width - 1);
@@ -220,8 +220,8 @@ static void StepInRows(Canvas& c, int x0, int y0, int x1, int y1, int top, int b
     alongShorter(x0, s.sx, 0, c.width - 1);
   }
   if (k0 >= k1) return;
-  const int64_t m = (h + k0 * a) / L;
-  const int f = static_cast<int>(a - L + (h + k0 * a) % L);
+  const int64_t m = k0 ? (h + k0 * a) / L : 0;
+  const int f = static_cast<int>(a - L + (k0 ? (h + k0 * a) % L : h));
   const int64_t x = x0 + s.sx * (s.xMajor ? k0 : m), y = y0 + s.sy * (s.xMajor ? m : k0);
   const ptrdiff_t w = c.width;
   Step(c.pixels.data() + y * w + x, w, s, f, static_cast<int>(k1 - k0), pen);
