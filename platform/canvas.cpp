@@ -12,13 +12,11 @@ void ResizeCanvas(Canvas& c, int width, int height) {
   c.tilesX = (c.width + kCanvasTile - 1) / kCanvasTile;
   c.tilesY = (c.height + kCanvasTile - 1) / kCanvasTile;
   c.dirtyTiles.assign(static_cast<size_t>(c.tilesX) * c.tilesY, 0);
-  c.bands.assign(static_cast<size_t>((c.height + (1 << kCanvasBandShift) - 1) >> kCanvasBandShift), {});
   MarkAllCanvasDirty(c);
 }
 
 void ClearCanvas(Canvas& c) {
   std::fill(c.pixels.begin(), c.pixels.end(), 0u);
-  for (std::vector<HeldStroke>& band : c.bands) band.clear();
   MarkAllCanvasDirty(c);
 }
 
@@ -89,12 +87,9 @@ void SetPenColour(Canvas& c, uint32_t rgb) { c.pen = rgb & 0xFFFFFF; }
 
 void SetCanvasPixel(Canvas& c, int32_t x, int32_t y, uint32_t rgb) {
   if (x < 0 || y < 0 || x >= c.width || y >= c.height) return;
+  c.pixels[static_cast<size_t>(y) * c.width + x] = rgb & 0xFFFFFF;
   c.dirtyTiles[static_cast<size_t>(y >> kCanvasTileShift) * c.tilesX + (x >> kCanvasTileShift)] = kTileChanged;
   c.anyDirty = true;
-  if (c.held)
-    c.bands[static_cast<size_t>(y >> kCanvasBandShift)].push_back({x, y, x, y, rgb & 0xFFFFFF});
-  else
-    c.pixels[static_cast<size_t>(y) * c.width + x] = rgb & 0xFFFFFF;
 }
 
 uint32_t GetCanvasPixel(const Canvas& c, int32_t x, int32_t y) {
@@ -141,108 +136,37 @@ static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
   }
 }
 
-// The stepping of a segment along its longer side, L steps, the end point left
-// out. The shorter side (a) moves after step k when f >= 0, where f is the
-// error term measured from the threshold: it grows by a each step and falls by
-// L when the shorter side moves. Started at (L >> 1) + a - L it moves exactly
-// as Bresenham does, and after k steps the shorter side has moved
-// m(k) = ((L >> 1) + k a) / L times, with f = a - L + ((L >> 1) + k a) % L:
-// the stepping can start at any step with the same error term it would have
-// reached by stepping there.
-struct SegmentSteps {
-  int L, a;
-  bool xMajor;
-  int sx, sy;  // +1 or -1 along each axis
-};
-
-static inline SegmentSteps StepsOf(int x0, int y0, int x1, int y1) {
+// Steps a segment with both ends on the canvas, exactly as Bresenham does,
+// without any checks: such a segment never leaves the box of its ends. The
+// steps are the longer side, which moves every time; whether the shorter side
+// moves too is decided by the sign of f, taken as a mask (the moves follow no
+// pattern a branch predictor could learn, and the mask keeps the chain from
+// one step to the next at three operations). f is the error term measured from
+// the threshold: with L the longer and a the shorter side, the shorter side
+// moves while f >= 0, and f grows by a each step and falls by L when it moves.
+// Both orientations take the same loop.
+static inline void StepOnCanvas(Canvas& c, int x0, int y0, int x1, int y1) {
   const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
+  const ptrdiff_t w = c.width;
+  const ptrdiff_t stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? w : -w;
   const bool xMajor = adx >= ady;
-  return {xMajor ? adx : ady, xMajor ? ady : adx, xMajor, x0 < x1 ? 1 : -1, y0 < y1 ? 1 : -1};
-}
-
-// Steps n pixels from p with error term f, without any checks. Whether the
-// shorter side moves is taken from the sign of f as a mask (the moves follow
-// no pattern a branch predictor could learn, and the mask keeps the chain from
-// one step to the next at three operations). Both orientations take the same loop.
-static inline void Step(uint32_t* p, ptrdiff_t w, const SegmentSteps& s, int f, int n, uint32_t pen) {
-  const ptrdiff_t stepX = s.sx, stepY = s.sy * w;
-  const ptrdiff_t diag = stepX + stepY, minorBack = s.xMajor ? -stepY : -stepX;
-  const int fall = s.a - s.L;
-  for (; n > 0; --n) {
+  const int L = xMajor ? adx : ady, a = xMajor ? ady : adx;
+  const ptrdiff_t diag = stepX + stepY, minorBack = xMajor ? -stepY : -stepX;
+  const int fall = a - L;
+  int f = (L >> 1) + fall;
+  const uint32_t pen = c.pen;
+  uint32_t* p = c.pixels.data() + y0 * w + x0;
+  for (int n = L; n > 0; --n) {
     *p = pen;
     const int still = f >> 31;  // all ones when the shorter side stays
-    f += fall + (still & s.L);
+    f += fall + (still & L);
     p += diag + (minorBack & still);
   }
 }
 
-// A segment with both ends on the canvas never leaves the box of its ends: all
-// its steps, unchecked.
-static inline void StepOnCanvas(Canvas& c, int x0, int y0, int x1, int y1, uint32_t pen) {
-  const SegmentSteps s = StepsOf(x0, y0, x1, y1);
-  const ptrdiff_t w = c.width;
-  Step(c.pixels.data() + y0 * w + x0, w, s, (s.L >> 1) + s.a - s.L, s.L, pen);
-}
-
-static inline int64_t CeilDiv(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -(-n / d); }
-
-// The steps of a segment whose pixels lie in rows top .. bottom - 1 and on the
-// canvas's columns: the pixels the whole segment would light there, and no
-// others. The longer side's position is linear in the step and the shorter
-// side's is m(k), both monotonic, so each limit cuts off a run of steps at the
-// start or at the end; what is left is stepped as above from its first step.
-static void StepInRows(Canvas& c, int x0, int y0, int x1, int y1, int top, int bottom, uint32_t pen) {
-  const SegmentSteps s = StepsOf(x0, y0, x1, y1);
-  const int64_t L = s.L, a = s.a, h = s.L >> 1;
-  int64_t k0 = 0, k1 = L;  // the steps kept: k0 .. k1 - 1
-  // Steps k where start + sign * k lies in lo .. hi.
-  auto alongLonger = [&](int64_t start, int sign, int64_t lo, int64_t hi) {
-    k0 = std::max(k0, sign > 0 ? lo - start : start - hi);
-    k1 = std::min(k1, (sign > 0 ? hi - start : start - lo) + 1);
-  };
-  // Steps k where start + sign * m(k) lies in lo .. hi: m(k) >= mLo from
-  // k = ceil((mLo L - h) / a) on, and m(k) <= mHi up to ceil(((mHi + 1) L - h) / a) - 1.
-  auto alongShorter = [&](int64_t start, int sign, int64_t lo, int64_t hi) {
-    const int64_t mLo = sign > 0 ? lo - start : start - hi, mHi = sign > 0 ? hi - start : start - lo;
-    if (a == 0) {
-      if (mLo > 0 || mHi < 0) k1 = k0;
-      return;
-    }
-    if (mLo > 0) k0 = std::max(k0, CeilDiv(mLo * L - h, a));
-    if (mHi < a) k1 = std::min(k1, CeilDiv((mHi + 1) * L - h, a));
-  };
-  if (s.xMajor) {
-    alongLonger(x0, s.sx, 0, c.width - 1);
-    alongShorter(y0, s.sy, top, bottom - 1);
-  } else {
-    alongLonger(y0, s.sy, top, bottom - 1);
-    alongShorter(x0, s.sx, 0, c.width - 1);
-  }
-  if (k0 >= k1) return;
-  const int64_t m = k0 ? (h + k0 * a) / L : 0;
-  const int f = static_cast<int>(a - L + (k0 ? (h + k0 * a) % L : h));
-  const int64_t x = x0 + s.sx * (s.xMajor ? k0 : m), y = y0 + s.sy * (s.xMajor ? m : k0);
-  const ptrdiff_t w = c.width;
-  Step(c.pixels.data() + y * w + x, w, s, f, static_cast<int>(k1 - k0), pen);
-}
-
-// A segment that reaches the canvas, marked: held in the bands its rows reach,
-// or drawn now. A segment of no length lights nothing.
-static inline void PutSegment(Canvas& c, int x0, int y0, int x1, int y1) {
-  if (c.held) {
-    if (x0 == x1 && y0 == y1) return;
-    const int first = std::max(std::min(y0, y1), 0) >> kCanvasBandShift;
-    const int last = std::min(std::max(y0, y1), c.height - 1) >> kCanvasBandShift;
-    for (int b = first; b <= last; ++b) c.bands[static_cast<size_t>(b)].push_back({x0, y0, x1, y1, c.pen});
-  } else if (x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < c.width && x1 < c.width && y0 < c.height &&
-             y1 < c.height) {
-    StepOnCanvas(c, x0, y0, x1, y1, c.pen);
-  } else {
-    StepInRows(c, x0, y0, x1, y1, 0, c.height, c.pen);
-  }
-}
-
+// Cohen-Sutherland style clipping would change which pixels a line hits, so
+// far-off lines are clipped only coarsely (to keep the loop bounded) and each
+// pixel is range-checked; on-canvas lines step exactly as Bresenham does.
 static void DrawSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   const int64_t limit = 1 << 20;  // beyond this nothing sensible is on screen
   if (std::llabs(x0) > limit || std::llabs(y0) > limit || std::llabs(x1) > limit ||
@@ -250,10 +174,26 @@ static void DrawSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y
     return;
   const int64_t w = c.width, h = c.height;
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h)) return;
-  const int ix0 = static_cast<int>(x0), iy0 = static_cast<int>(y0), ix1 = static_cast<int>(x1),
-            iy1 = static_cast<int>(y1);
-  MarkSegment(c, ix0, iy0, ix1, iy1);
-  PutSegment(c, ix0, iy0, ix1, iy1);
+  MarkSegment(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+  if (x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h)
+    return StepOnCanvas(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+  int64_t dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
+  int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int64_t err = dx + dy;
+  const uint32_t pen = c.pen;
+  uint32_t* px = c.pixels.data();
+  while (x0 != x1 || y0 != y1) {
+    if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) px[y0 * w + x0] = pen;
+    int64_t e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
 }
 
 void MoveTo(Canvas& c, int32_t x, int32_t y) {
@@ -278,34 +218,10 @@ void Polyline(Canvas& c, const CanvasPoint* points, int count) {
   if (!outside) {
     for (int i = 1; i < count; ++i) {
       MarkSegment(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-      PutSegment(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+      StepOnCanvas(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
     }
     return;
   }
   for (int i = 1; i < count; ++i)
     DrawSegment(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-}
-
-void HoldCanvasDrawing(Canvas& c) { c.held = true; }
-
-void DrawHeldCanvas(Canvas& c) {
-  if (!c.held) return;
-  c.held = false;
-  const int count = static_cast<int>(c.bands.size());
-  for (int i = 0; i < count; ++i) {
-    const int b = c.bandsUpward ? count - 1 - i : i;
-    std::vector<HeldStroke>& band = c.bands[static_cast<size_t>(b)];
-    const int top = b << kCanvasBandShift, bottom = std::min(top + (1 << kCanvasBandShift), c.height);
-    for (const HeldStroke& k : band) {
-      if (k.x0 == k.x1 && k.y0 == k.y1)
-        c.pixels[static_cast<size_t>(k.y0) * c.width + k.x0] = k.colour;
-      else if (std::min(k.y0, k.y1) >= top && std::max(k.y0, k.y1) < bottom && std::min(k.x0, k.x1) >= 0 &&
-               std::max(k.x0, k.x1) < c.width)
-        StepOnCanvas(c, k.x0, k.y0, k.x1, k.y1, k.colour);
-      else
-        StepInRows(c, k.x0, k.y0, k.x1, k.y1, top, bottom, k.colour);
-    }
-    band.clear();
-  }
-  c.bandsUpward = !c.bandsUpward;
 }

@@ -17,17 +17,6 @@ struct CanvasPoint {
   int32_t y;
 };
 
-// Held drawing waits in bands of this many rows (a power of two): one band of
-// a 1920-pixel canvas is 480 KB, which the second-level cache keeps while the
-// band is drawn.
-constexpr int kCanvasBandShift = 6;
-
-// A segment or a pixel waiting to be drawn; a pixel has both ends the same.
-struct HeldStroke {
-  int32_t x0, y0, x1, y1;
-  uint32_t colour;
-};
-
 // Nothing is ever cleared behind the game's back: what is drawn stays until the
 // game draws over it or clears the whole canvas.
 struct Canvas {
@@ -44,16 +33,11 @@ struct Canvas {
   int tilesY = 0;
   std::vector<uint8_t> dirtyTiles;
   bool anyDirty = false;  // false: certainly no tile marked unshown (true may still mean none)
-  // While held, segments and pixels mark their tiles at once but wait in the
-  // bands of rows they reach, each band's in the order they came.
-  bool held = false;
-  bool bandsUpward = false;  // the next drawing of the bands goes bottom to top
-  std::vector<std::vector<HeldStroke>> bands;
 };
 
 // canvas.cpp
 void ResizeCanvas(Canvas& c, int width, int height);  // new size, cleared to black
-void ClearCanvas(Canvas& c);  // drops what is held: it would be cleared anyway
+void ClearCanvas(Canvas& c);
 void SetPenColour(Canvas& c, uint32_t rgb);
 void SetCanvasPixel(Canvas& c, int32_t x, int32_t y, uint32_t rgb);
 uint32_t GetCanvasPixel(const Canvas& c, int32_t x, int32_t y);  // 0 outside
@@ -62,14 +46,6 @@ uint32_t GetCanvasPixel(const Canvas& c, int32_t x, int32_t y);  // 0 outside
 void MoveTo(Canvas& c, int32_t x, int32_t y);
 void LineTo(Canvas& c, int32_t x, int32_t y);
 void Polyline(Canvas& c, const CanvasPoint* points, int count);
-// A frame's drawing, held and then drawn a band of rows at a time, touches
-// each band's cache lines together instead of all over the canvas; the bands
-// go top to bottom and bottom to top in turn, so that the next drawing starts
-// where the cache still holds the last. Every pixel ends as drawn one by one:
-// writes to one pixel keep their order, and a segment crossing bands lights
-// the pixels it lights undivided. Nothing may read the pixels while held.
-void HoldCanvasDrawing(Canvas& c);
-void DrawHeldCanvas(Canvas& c);  // draws what waits and ends the hold
 // Change tracking: every write above marks the tiles it touched.
 void MarkCanvasDirty(Canvas& c, int64_t left, int64_t top, int64_t right, int64_t bottom);  // inclusive, clipped
 void MarkAllCanvasDirty(Canvas& c);

@@ -13,7 +13,6 @@ constexpr int32_t kPauseWhite = 0xFFFFFF;
 const char* const kResumeText = "P, PAUSE OR START RESUMES";
 
 void DoEvents(GameWindow& g) {
-  DrawHeldCanvas(g.platform->canvas);  // the pass shows the canvas, so nothing may wait
   bool open = g.platform->PumpEvents();
   ++g.shell.eventPasses;
   for (const KeyEvent& k : g.platform->TakeKeyEvents())

@@ -165,11 +165,8 @@ static void ReadPlayerInput(GameWindow& g) {
 
 // The world's part of a standard frame, after the input is read and before
 // events run: enemies, stars, motion, drawing, explosions, border, texts, hits.
-// The frame's drawing is held and drawn band by band at the end, before
-// anything shows or reads the canvas.
 void RunGameSteps(GameWindow& g) {
   const GameStyle& st = g.settings.style;
-  HoldCanvasDrawing(g.platform->canvas);
   if (st.aiShipsOn) EnemySchedule(g);
   TwinkleStars(g);
   DrawGravitySources(g);
@@ -188,7 +185,6 @@ void RunGameSteps(GameWindow& g) {
   CollideShips(g);
   CollideShots(g);
   CollideEnemies(g);
-  DrawHeldCanvas(g.platform->canvas);
 }
 
 void RunStandardGame(GameWindow& g) {

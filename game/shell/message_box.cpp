@@ -193,7 +193,6 @@ int AskInWindow(GameWindow& g, const BoxKeys& keys) {
 int ShowMessageBox(GameWindow& g, const std::string& text, const std::string& title, BoxButtons buttons,
                    BoxIcon icon) {
   std::cerr << "[message box] " << title << ": " << text << std::flush;
-  DrawHeldCanvas(g.platform->canvas);  // the box shows the canvas and keeps a copy of it
   const BoxKeys& keys = KeysOf(buttons);
   int answer = g.platform->MessageBox(text, title, buttons, icon);
   if (answer == 0) {

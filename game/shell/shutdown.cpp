@@ -11,7 +11,6 @@
 void TakeRequestedScreenshot(GameWindow& g) {
   if ((g.options.screenshot.empty() && g.options.shownPicture.empty()) || g.shell.screenshotTaken) return;
   g.shell.screenshotTaken = -1;
-  DrawHeldCanvas(g.platform->canvas);
   if (!g.options.screenshot.empty() && !g.platform->SaveScreenshot(g.options.screenshot))
     std::fprintf(stderr, "zarvo_V1: cannot write the screenshot %s\n", g.options.screenshot.c_str());
   if (!g.options.shownPicture.empty() && !g.platform->SaveShownPicture(g.options.shownPicture))
