@@ -119,7 +119,7 @@ uint64_t CanvasContentHash(Canvas& c, CanvasTileHashes& kept) {
       uint64_t th = kOdd;
       for (int s = 0; s < kStrips; ++s) th = Mix(th, kept.strips[t * kStrips + static_cast<size_t>(s)]);
       kept.tiles[t] = th;
-      c.dirtyTiles[t] &= static_cast<uint8_t>(~(kTileUnhashed | kTileStripsUnhashed));
+      if (t < c.dirtyTiles.size()) c.dirtyTiles[t] &= static_cast<uint8_t>(~(kTileUnhashed | kTileStripsUnhashed));
       if (strips) c.unhashedStrips[t] = 0;
     }
   }
