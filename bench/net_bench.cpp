@@ -44,12 +44,16 @@ void RunNet() {
   const std::string frame = n > 0 ? RunAndEcho("'" + std::string(self, n) + "' 'frame ratio' 2>&1") : "";
   const double full = LargestAfter(frame, "1920x1080: median ");
   const double net = LargestAfter(sessions, "network cpu ");
+  const double waiting = LargestAfter(sessions, "us/frame (and ");
   const double kb = LargestAfter(sessions, "bytes/frame (");
   std::printf("  most bytes sent by one machine: %.1f KB/s at 60 frames/s (target: under 8 KB/s)\n", kb);
   if (full > 0)
     std::printf("  most networking CPU of one machine: %.0f us per frame = %.1f %% of the full-load frame's %.0f us "
                 "(target: under 5 %%)\n",
                 net, 100 * net / full, full);
+  std::printf("  and at most %.0f us per frame receiving while waiting for late inputs (left out above: a headless "
+              "session runs as fast as the inputs come, so it waits far more than a game at 60 frames/s)\n",
+              waiting);
 }
 
 BenchRegistrar reg("net", RunNet);

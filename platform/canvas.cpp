@@ -12,6 +12,7 @@ void ResizeCanvas(Canvas& c, int width, int height) {
   c.tilesX = (c.width + kCanvasTile - 1) / kCanvasTile;
   c.tilesY = (c.height + kCanvasTile - 1) / kCanvasTile;
   c.dirtyTiles.assign(static_cast<size_t>(c.tilesX) * c.tilesY, 0);
+  c.unhashedStrips.assign(c.dirtyTiles.size(), 0);
   MarkAllCanvasDirty(c);
 }
 
@@ -88,7 +89,13 @@ void SetPenColour(Canvas& c, uint32_t rgb) { c.pen = rgb & 0xFFFFFF; }
 void SetCanvasPixel(Canvas& c, int32_t x, int32_t y, uint32_t rgb) {
   if (x < 0 || y < 0 || x >= c.width || y >= c.height) return;
   c.pixels[static_cast<size_t>(y) * c.width + x] = rgb & 0xFFFFFF;
-  c.dirtyTiles[static_cast<size_t>(y >> kCanvasTileShift) * c.tilesX + (x >> kCanvasTileShift)] = kTileChanged;
+  const size_t t = static_cast<size_t>(y >> kCanvasTileShift) * c.tilesX + (x >> kCanvasTileShift);
+  if (t < c.unhashedStrips.size()) {
+    c.dirtyTiles[t] |= kTileUnshown | kTileStripsUnhashed;
+    c.unhashedStrips[t] |= static_cast<uint8_t>(1u << ((y & (kCanvasTile - 1)) >> kCanvasStripShift));
+  } else {
+    c.dirtyTiles[t] = kTileChanged;
+  }
   c.anyDirty = true;
 }
 

@@ -6,7 +6,8 @@
 constexpr int kCanvasTileShift = 6;
 constexpr int kCanvasTile = 1 << kCanvasTileShift;  // side of a change-tracking tile, in pixels
 
-enum : uint8_t { kTileUnshown = 1, kTileUnhashed = 2, kTileChanged = kTileUnshown | kTileUnhashed };
+enum : uint8_t { kTileUnshown = 1, kTileUnhashed = 2, kTileChanged = kTileUnshown | kTileUnhashed, kTileStripsUnhashed = 4 };
+constexpr int kCanvasStripShift = 3;  // a tile's rows in strips of 8, for the state hash's finer marks
 
 struct CanvasRect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -32,6 +33,10 @@ struct Canvas {
   int tilesX = 0;
   int tilesY = 0;
   std::vector<uint8_t> dirtyTiles;
+  // A single pixel set marks, instead of kTileUnhashed, kTileStripsUnhashed
+  // and its strip's bit here (a bit per 8-row strip of the tile): twinkling
+  // stars touch one strip of a tile, and the hash need read only that.
+  std::vector<uint8_t> unhashedStrips;
   bool anyDirty = false;  // false: certainly no tile marked unshown (true may still mean none)
 };
 

@@ -82,7 +82,9 @@ void ReportOnlineFigures(GameWindow& g, uint32_t played) {
   // per second of a game at 60 frames a second.
   std::fprintf(stderr,
                "zarvo_V1: online figures: frames %u, input delay %u..%u, longest wait %.0f ms, waits over 250 ms %u, "
-               "sent %.0f bytes/frame (%.1f KB/s at 60 frames/s), network cpu %.1f us/frame of %.1f us/frame\n",
+               "sent %.0f bytes/frame (%.1f KB/s at 60 frames/s), network cpu %.1f us/frame (and %.1f us/frame "
+               "while waiting for inputs) of %.1f us/frame\n",
                played, f.shortestDelay, f.longestDelay, f.longestWaitMicros / 1000.0, f.longWaits, bytesPerFrame,
-               bytesPerFrame * 60 / 1000, played ? double(f.netCpuMicros) / played : 0.0, frameCpu);
+               bytesPerFrame * 60 / 1000, played ? double(f.netCpuMicros) / played : 0.0,
+               played ? double(f.waitCpuMicros) / played : 0.0, frameCpu);
 }

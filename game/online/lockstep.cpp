@@ -11,7 +11,10 @@
 
 namespace {
 
-constexpr int kLongestWaitMs = 10000;
+constexpr int64_t kLongestWaitMicros = 10000000;
+// A wait for inputs sleeps at most this long between looks at the network's own
+// timers (its resends and pings) and the host's overdue Frames.
+constexpr int64_t kLongestSleepMicros = 5000;
 constexpr float kTwoPi = 6.2831855f;
 // A joiner's inputs go unsequenced and may be lost: each packet carries every
 // input the host has not answered yet, and a joiner held up sends them again this often.
@@ -477,16 +480,25 @@ void ExchangeFrameInputs(GameWindow& g) {
       o.net->Flush();
     }
   }
-  // Time blocked waiting for inputs is idle, not work: it is left out.
-  f.netCpuMicros += ThreadCpuMicros() - cpuBefore;
-  int waited = 0;
+  // A wait for late inputs is counted apart (the clock is read only when there
+  // is one: each reading costs a system call).
+  int64_t cpuFrom = cpuBefore;
   const int64_t waitFrom = AllThere(o, o.frame) ? 0 : NetClockMicros();
+  if (waitFrom) {
+    cpuFrom = ThreadCpuMicros();
+    f.netCpuMicros += cpuFrom - cpuBefore;
+  }
   int64_t repeated = waitFrom;
   while (IsOnline(g) && !AllThere(o, o.frame)) {
-    PumpOnline(g, 1);
+    // Asleep until a packet comes or something falls due: the next repeat of
+    // this joiner's inputs, or (the host) a look at overdue Frames.
+    const int64_t now = NetClockMicros();
+    int64_t sleep = kLongestSleepMicros;
+    if (o.role == OnlineState::Joiner) sleep = std::min(sleep, repeated + kRepeatInputsMicros - now);
+    PumpOnline(g, static_cast<int>(std::clamp<int64_t>((sleep + 999) / 1000, 1, kLongestSleepMicros / 1000)));
     // Held up: this joiner's unanswered inputs go again, in case they were lost;
     // the host's Frames a joiner has not answered for too long go again.
-    if (o.role == OnlineState::Joiner && NetClockMicros() - repeated > kRepeatInputsMicros) {
+    if (o.role == OnlineState::Joiner && NetClockMicros() - repeated >= kRepeatInputsMicros) {
       repeated = NetClockMicros();
       SendOwnInputs(g);
       o.net->Flush();
@@ -496,13 +508,15 @@ void ExchangeFrameInputs(GameWindow& g) {
       CloseOnlineSession(g, "the host left the session");
       break;
     }
-    if (++waited > kLongestWaitMs) {
+    if (NetClockMicros() - waitFrom > kLongestWaitMicros) {
       CloseOnlineSession(g, "no input came for ten seconds at frame " + std::to_string(o.frame - o.startFrame));
       break;
     }
   }
-  const int64_t cpuAfterWait = ThreadCpuMicros();
   if (waitFrom) {
+    const int64_t cpuAfterWait = ThreadCpuMicros();
+    f.waitCpuMicros += cpuAfterWait - cpuFrom;
+    cpuFrom = cpuAfterWait;
     const int64_t waitedMicros = NetClockMicros() - waitFrom;
     f.longestWaitMicros = std::max(f.longestWaitMicros, waitedMicros);
     if (waitedMicros > 250000) ++f.longWaits;
@@ -515,7 +529,7 @@ void ExchangeFrameInputs(GameWindow& g) {
   }
   f.shortestDelay = std::min(f.shortestDelay, o.delay);
   f.longestDelay = std::max(f.longestDelay, o.delay);
-  f.netCpuMicros += ThreadCpuMicros() - cpuAfterWait;
+  f.netCpuMicros += ThreadCpuMicros() - cpuFrom;
 }
 
 void ApplyFrameInputs(GameWindow& g) {

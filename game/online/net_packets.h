@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-constexpr uint8_t kNetProtocolVersion = 4;
+constexpr uint8_t kNetProtocolVersion = 5;
 constexpr size_t kMostPacketBytes = 1 << 20;
 constexpr size_t kMostNameBytes = 64;           // a machine name
 constexpr size_t kMostTextBytes = 256 * 1024;   // a GameStyle file, a reason

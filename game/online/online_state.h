@@ -64,6 +64,7 @@ struct NetFigures {
   int64_t longestWaitMicros = 0;  // a frame held back for inputs
   uint32_t longWaits = 0;         // frames held back over 250 ms
   int64_t netCpuMicros = 0;       // this thread's time spent exchanging inputs and hashes
+  int64_t waitCpuMicros = 0;      // and apart, its time spent receiving while waiting for late inputs
   uint8_t shortestDelay = 255, longestDelay = 0;
 };
 
@@ -86,10 +87,21 @@ struct OnlineNames {
   PlayerInput own[kSessionPlayers];  // this machine's own players' letters so far, by own number
 };
 
-// The state hash's hash of each canvas tile, for the canvas size it was made at.
+// Each tile is hashed in eight lanes over pairs of pixels (state_hash.cpp).
+struct TileLanes {
+  uint64_t lane[8];
+  uint64_t tail;
+};
+
+// The state hash's hash of each 8-row strip of each canvas tile, and of each
+// tile, for the canvas size they were made at; and the scratch it works in.
 struct CanvasTileHashes {
   int width = -1, height = -1;
+  std::vector<uint64_t> strips;  // 8 a tile
   std::vector<uint64_t> tiles;
+  std::vector<uint8_t> marked;   // by tile column: the strips to read
+  std::vector<TileLanes> lanes;  // by tile column
+  std::vector<int> columns;      // the tile columns that read a strip
 };
 
 struct OnlineState {

@@ -13,16 +13,14 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   return h * 0xBF58476D1CE4E5B9ull;
 }
 
-// Each tile is hashed in eight lanes over pairs of pixels, so that the
-// multiplies run side by side instead of each waiting for the last; its rows
-// are 64 pixels (fewer at the right edge), four steps of 16.
-struct TileLanes {
-  uint64_t lane[8];
-  uint64_t tail;
-};
+// Each strip of a tile is hashed in eight lanes over pairs of pixels, so that
+// the multiplies run side by side instead of each waiting for the last; its
+// rows are 64 pixels (fewer at the right edge), four steps of 16.
 
 constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
 constexpr int kAheadRows = 4;
+constexpr int kStripRows = 1 << kCanvasStripShift;
+constexpr int kStrips = kCanvasTile / kStripRows;
 
 void StartTile(TileLanes& t, int w, int h) {
   for (int k = 0; k < 8; ++k) t.lane[k] = kOdd * static_cast<uint64_t>(k + 1);
@@ -57,39 +55,72 @@ uint64_t Bits(float f) {
 
 uint64_t CanvasContentHash(Canvas& c, CanvasTileHashes& kept) {
   const size_t tiles = static_cast<size_t>(c.tilesX) * static_cast<size_t>(c.tilesY);
-  // Another size (or the first hash): every tile is read.
-  const bool all = kept.width != c.width || kept.height != c.height || kept.tiles.size() != tiles ||
+  // Another size (or the first hash): every strip is read.
+  const bool all = kept.width != c.width || kept.height != c.height || kept.strips.size() != tiles * kStrips ||
                    c.dirtyTiles.size() != tiles;
   if (all) {
     kept.width = c.width, kept.height = c.height;
+    kept.strips.assign(tiles * kStrips, 0);
     kept.tiles.assign(tiles, 0);
   }
-  // The marked tiles of a row of tiles are read a pixel row at a time, so
-  // that memory is read along its rows rather than 64 pixels and a jump.
-  std::vector<int> marked;
-  std::vector<TileLanes> lanes(static_cast<size_t>(c.tilesX));
+  const bool strips = c.unhashedStrips.size() == tiles;  // a canvas without them marks whole tiles
+  // Each tile's strips to read: all of them for a tile drawn on, those of its
+  // pixels set one by one otherwise.
+  kept.marked.resize(static_cast<size_t>(c.tilesX));
+  kept.lanes.resize(static_cast<size_t>(c.tilesX));
+  kept.columns.resize(static_cast<size_t>(c.tilesX));
   for (int ty = 0; ty < c.tilesY; ++ty) {
     const size_t rowStart = static_cast<size_t>(ty) * static_cast<size_t>(c.tilesX);
-    marked.clear();
-    for (int tx = 0; tx < c.tilesX; ++tx)
-      if (all || (c.dirtyTiles[rowStart + static_cast<size_t>(tx)] & kTileUnhashed)) marked.push_back(tx);
-    if (marked.empty()) continue;
+    uint8_t any = 0;
+    for (int tx = 0; tx < c.tilesX; ++tx) {
+      const size_t t = rowStart + static_cast<size_t>(tx);
+      uint8_t m = 0;
+      if (all || (c.dirtyTiles[t] & kTileUnhashed))
+        m = 0xFF;
+      else if (c.dirtyTiles[t] & kTileStripsUnhashed)
+        m = strips ? c.unhashedStrips[t] : 0xFF;
+      kept.marked[static_cast<size_t>(tx)] = m;
+      any |= m;
+    }
+    if (!any) continue;
     const int y0 = ty * kCanvasTile, h = std::min(kCanvasTile, c.height - y0);
-    for (int tx : marked) StartTile(lanes[static_cast<size_t>(tx)], std::min(kCanvasTile, c.width - tx * kCanvasTile), h);
-    for (int y = y0; y < y0 + h; ++y) {
-      const uint32_t* row = c.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(c.width);
-      // Scattered 256-byte pieces defeat the memory's own read-ahead: it is asked for, rows ahead.
-      const uint32_t* ahead = y + kAheadRows < y0 + h ? row + kAheadRows * static_cast<size_t>(c.width) : nullptr;
-      for (int tx : marked) {
-        if (ahead)
-          for (int line = 0; line < kCanvasTile; line += 16) __builtin_prefetch(ahead + tx * kCanvasTile + line);
-        HashTileRow(lanes[static_cast<size_t>(tx)], row + tx * kCanvasTile, std::min(kCanvasTile, c.width - tx * kCanvasTile));
+    // The tiles that want a strip are read a pixel row at a time across the
+    // canvas, so that memory is read along its rows rather than 64 pixels and a jump.
+    for (int s = 0; s < kStrips; ++s) {
+      if (!(any >> s & 1)) continue;
+      const int sy0 = std::min(s * kStripRows, h), sy1 = std::min(sy0 + kStripRows, h);
+      int count = 0;
+      for (int tx = 0; tx < c.tilesX; ++tx)
+        if (kept.marked[static_cast<size_t>(tx)] >> s & 1) {
+          kept.columns[count++] = tx;
+          StartTile(kept.lanes[static_cast<size_t>(tx)], std::min(kCanvasTile, c.width - tx * kCanvasTile), sy1 - sy0);
+        }
+      for (int y = y0 + sy0; y < y0 + sy1; ++y) {
+        const uint32_t* row = c.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(c.width);
+        // Scattered 256-byte pieces defeat the memory's own read-ahead: it is asked for, rows ahead.
+        const uint32_t* ahead = y + kAheadRows < y0 + h ? row + kAheadRows * static_cast<size_t>(c.width) : nullptr;
+        for (int i = 0; i < count; ++i) {
+          const int tx = kept.columns[i];
+          if (ahead)
+            for (int line = 0; line < kCanvasTile; line += 16) __builtin_prefetch(ahead + tx * kCanvasTile + line);
+          HashTileRow(kept.lanes[static_cast<size_t>(tx)], row + tx * kCanvasTile,
+                      std::min(kCanvasTile, c.width - tx * kCanvasTile));
+        }
+      }
+      for (int i = 0; i < count; ++i) {
+        const size_t t = rowStart + static_cast<size_t>(kept.columns[i]);
+        kept.strips[t * kStrips + static_cast<size_t>(s)] = EndTile(kept.lanes[static_cast<size_t>(kept.columns[i])]);
       }
     }
-    for (int tx : marked) {
+    // A tile's number from its strips', in their order.
+    for (int tx = 0; tx < c.tilesX; ++tx) {
+      if (!kept.marked[static_cast<size_t>(tx)]) continue;
       const size_t t = rowStart + static_cast<size_t>(tx);
-      kept.tiles[t] = EndTile(lanes[static_cast<size_t>(tx)]);
-      if (t < c.dirtyTiles.size()) c.dirtyTiles[t] &= static_cast<uint8_t>(~kTileUnhashed);
+      uint64_t th = kOdd;
+      for (int s = 0; s < kStrips; ++s) th = Mix(th, kept.strips[t * kStrips + static_cast<size_t>(s)]);
+      kept.tiles[t] = th;
+      if (t < c.dirtyTiles.size()) c.dirtyTiles[t] &= static_cast<uint8_t>(~(kTileUnhashed | kTileStripsUnhashed));
+      if (strips) c.unhashedStrips[t] = 0;
     }
   }
   uint64_t h = Mix(0xcbf29ce484222325ull, static_cast<uint64_t>(c.width) << 32 | static_cast<uint32_t>(c.height));

@@ -20,7 +20,10 @@ namespace {
 constexpr int kSilentMs = 2500;         // a peer silent this long is gone (under 3 s, with the time to notice)
 constexpr int kConnectMs = 10000;       // a host still starting up may take this long to answer
 constexpr size_t kLargestPacket = 1 << 20;
-constexpr enet_uint32 kPingMs = 50;     // a round-trip sample at least this often
+// A round-trip sample this often, riding in the datagram a frame's packets
+// leave in; a peer that gets none of those (no game running) is pinged on its own.
+constexpr enet_uint32 kPingMs = 100;
+constexpr enet_uint32 kLonePingMs = 2 * kPingMs;
 
 class EnetTransport final : public NetTransport {
  public:
@@ -78,7 +81,9 @@ class EnetTransport final : public NetTransport {
     Queue(peer, packet, ENET_PACKET_FLAG_UNSEQUENCED);
   }
   void Flush() override {
-    if (host_) enet_host_flush(host_);
+    if (!host_) return;
+    Ping(kPingMs);
+    enet_host_flush(host_);
   }
 
   NetEvent Poll(int waitMs) override {
@@ -137,6 +142,7 @@ class EnetTransport final : public NetTransport {
   // One look at the network: sends what is queued, reads every datagram that
   // has come (waiting up to waitMs for the first), and keeps the events.
   void Look(int waitMs) {
+    Ping(kLonePingMs);
     KeepResendingSoon();
     ENetEvent e;
     int got = enet_host_service(host_, &e, static_cast<enet_uint32>(waitMs < 0 ? 0 : waitMs));
@@ -188,16 +194,22 @@ class EnetTransport final : public NetTransport {
   // unsequenced both ways would leave the round trip (so the input delay) as
   // first measured, and a peer that vanished unnoticed. A ping goes out when
   // nothing reliable has for a while.
-  void KeepResendingSoon() {
+  void Ping(enet_uint32 everyMs) {
     const enet_uint32 now = enet_time_get();
     pingedAt_.resize(host_->peerCount, 0);
     for (size_t i = 0; i < host_->peerCount; ++i) {
       ENetPeer& p = host_->peers[i];
-      if (p.state != ENET_PEER_STATE_CONNECTED) continue;
-      if (enet_list_empty(&p.sentReliableCommands) && ENET_TIME_DIFFERENCE(now, pingedAt_[i]) >= kPingMs) {
+      if (p.state == ENET_PEER_STATE_CONNECTED && enet_list_empty(&p.sentReliableCommands) &&
+          ENET_TIME_DIFFERENCE(now, pingedAt_[i]) >= everyMs) {
         enet_peer_ping(&p);
         pingedAt_[i] = now;
       }
+    }
+  }
+  void KeepResendingSoon() {
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+      ENetPeer& p = host_->peers[i];
+      if (p.state != ENET_PEER_STATE_CONNECTED) continue;
       const enet_uint32 soon = std::max<enet_uint32>(p.roundTripTime + 4 * p.roundTripTimeVariance, 10);
       for (ENetListIterator it = enet_list_begin(&p.sentReliableCommands); it != enet_list_end(&p.sentReliableCommands);
            it = enet_list_next(it)) {

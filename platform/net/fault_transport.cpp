@@ -6,7 +6,6 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -115,12 +114,11 @@ class FaultTransport final : public NetTransport {
   void Relay() {
     std::vector<uint8_t> buffer(kLargestDatagram);
     while (running_) {
-      int waitMs = 5;
-      if (!held_.empty())
-        waitMs = static_cast<int>(std::clamp<int64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(held_.top().due - Clock::now()).count(), 0, 5));
-      pollfd fds[2] = {{down_, POLLIN, 0}, {up_, POLLIN, 0}};
-      poll(fds, 2, waitMs);
+      // The relay looks at its sockets on a timer of its own instead of
+      // sleeping on them: a thread asleep on a socket is woken inside the
+      // sender's system call, which would charge the game's thread for a
+      // wake-up that sending to a real network does not cost.
+      if (held_.empty() || held_.top().due > Clock::now()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       // From ENet (remembering where it sends from) towards the host, and back.
       for (int i = 0; i < 64; ++i) {
         sockaddr_in from{};

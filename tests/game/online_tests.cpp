@@ -639,6 +639,25 @@ TEST(OnlineSession, CanvasHashFollowsOnlyThePixels) {
       ASSERT_EQ(CanvasContentHash(c, kept), kept1);  // nothing drawn since: the same
     }
   }
+  // Pixels set one by one mark only their 8-row strips; lines over the same
+  // tiles between hashes mark them whole again.
+  for (int round = 0; round < 30; ++round) {
+    for (int i = 0; i < 1 + next(40); ++i)
+      SetCanvasPixel(c, next(1000), next(700), static_cast<uint32_t>(next(0xFFFFFF)));
+    if (round % 4 == 1) {
+      MoveTo(c, next(1000), next(700));
+      LineTo(c, next(1000), next(700));
+    }
+    if (round % 3 == 0) TakeDirtyRects(c);
+    ASSERT_EQ(CanvasContentHash(c, kept), FreshCanvasHash(c)) << "pixel round " << round;
+  }
+  // A pixel in each strip of one tile, edge tiles included, each time alone.
+  for (const int x0 : {0, 960}) {
+    for (int y = 0; y < 700; y += 7) {
+      SetCanvasPixel(c, x0 + y % 40, y, static_cast<uint32_t>(y) * 977u);
+      ASSERT_EQ(CanvasContentHash(c, kept), FreshCanvasHash(c)) << "x " << x0 << " y " << y;
+    }
+  }
   // One pixel more changes it; drawing it back in black gives the earlier number.
   const uint64_t before = CanvasContentHash(c, kept);
   const uint32_t was = GetCanvasPixel(c, 999, 699);
