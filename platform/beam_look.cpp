@@ -5,10 +5,11 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-constexpr int kBandRows = 64;      // the halo is drawn in bands of rows to keep its scratch small
+constexpr int kBandRows = 64;      // Bright is drawn in bands of rows to keep its scratch small
 
 inline uint32_t MaxRgb(uint32_t a, uint32_t b) {
   return std::max(a & 0xFFu, b & 0xFFu) | std::max(a & 0xFF00u, b & 0xFF00u) | std::max(a & 0xFF0000u, b & 0xFF0000u);
@@ -158,131 +159,197 @@ const uint32_t* BrightRow(BeamPicture& b, int y, int x0, int n) {
   return b.bright.data();
 }
 
-// Bright plus the halo over one band of rows.
-void DrawGlowBand(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY, bool swap) {
-  const int f = b.block;
-  int shift = 2;  // 4 * block^2, the upsampling's weights together, is 1 << shift
-  while ((1 << shift) < 4 * f * f) ++shift;
-  // A picture scaled up from its canvas draws a line over about as many plain
-  // pixels as the scale: the gain shrinks with it, so the halo stays as bright.
-  const int spread = std::max(1, (b.height + b.srcH / 2) / std::max(1, b.srcH));
-  const uint64_t gain = kGlowGain / static_cast<uint64_t>(f * spread);
-  // The cells the upsampling reads, and the blur's rows around them.
-  const int cx0 = CellBefore(area.x, f), cx1 = CellBefore(area.x + area.w - 1, f) + 1;
-  const int cy0 = CellBefore(area.y, f), cy1 = CellBefore(area.y + area.h - 1, f) + 1;
-  const int nx = cx1 - cx0 + 1, ny = cy1 - cy0 + 1;
-  b.across.resize(static_cast<size_t>(ny + 4) * nx);
-  b.acrossLit.assign(static_cast<size_t>(ny + 4), 0);
-  for (int cy = cy0 - 2; cy <= cy1 + 2; ++cy) {
-    const uint64_t* cells = CellRow(b, cy);
+// Vectors of 16 bytes (GCC and Clang vector extensions; SSE2 on x86-64).
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+
+template <class V>
+inline V LoadVector(const void* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class V>
+inline void StoreVector(void* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+inline U8x16 SaturatingAdd(U8x16 a, U8x16 b) {
+  const U8x16 room = ~a;
+  return a + (b < room ? b : room);
+}
+
+// The halo's pixel rows, one at a time, from its cells: the sums blurred
+// across (1 2 3 2 1) into a ring of five rows, those blurred down into a ring
+// of two halo rows (16 bits a channel, gain applied), and the two halo rows
+// around a pixel row mixed down into one row of cells, which each pair of
+// cells then mixes across for the block pixels between their centres. All
+// the work for a pixel is done in registers and the picture is written once;
+// pixels between dark cells take bright alone.
+class GlowRows {
+ public:
+  GlowRows(BeamPicture& b, const CanvasRect& area, bool swap) : b_(b), area_(area), swap_(swap) {
+    f_ = b.block;
+    shift_ = 2;  // 4 * block^2, the upsampling's weights together, is 1 << shift
+    while ((1 << shift_) < 4 * f_ * f_) ++shift_;
+    // A picture scaled up from its canvas draws a line over about as many plain
+    // pixels as the scale: the gain shrinks with it, so the halo stays as bright.
+    const int spread = std::max(1, (b.height + b.srcH / 2) / std::max(1, b.srcH));
+    gain_ = kGlowGain / static_cast<uint64_t>(f_ * spread);
+    cx0_ = CellBefore(area.x, f_);
+    nx_ = CellBefore(area.x + area.w - 1, f_) + 1 - cx0_ + 1;
+    b.across.resize(static_cast<size_t>(5) * nx_);
+    b.acrossLit.assign(5, 0);
+    b.up.resize(static_cast<size_t>(12) * nx_ + 8);  // two halo rows and the mixed row, 4 channels a cell
+    b.haloLit.assign(2, 0);
+    nextHalo_ = CellBefore(area.y, f_);
+    for (int cy = nextHalo_ - 2; cy < nextHalo_ + 2; ++cy) Across(cy);
+    // Weights of the pixel pairs of a pair of cells: pixel p of the block
+    // between their centres takes (2f - t) of the left cell and t of the
+    // right, t = 2p + 1. A vector holds the two cells (4 lanes each) and the
+    // same swapped, so pixel 2k mixes in the low half and 2k+1 in the high.
+    for (int k = 0; k < f_ / 2; ++k) {
+      const uint16_t t0 = static_cast<uint16_t>(4 * k + 1), t1 = static_cast<uint16_t>(4 * k + 3);
+      const uint16_t two = static_cast<uint16_t>(2 * f_);
+      for (int l = 0; l < 4; ++l) {
+        weightsAsIs_[k][l] = static_cast<uint16_t>(two - t0), weightsAsIs_[k][l + 4] = t1;
+        weightsSwapped_[k][l] = t0, weightsSwapped_[k][l + 4] = static_cast<uint16_t>(two - t1);
+      }
+    }
+  }
+
+  void Row(int y, const uint32_t* bright, uint32_t* to) {
+    const int cy = CellBefore(y, f_), ty = 2 * y + 1 - f_ - 2 * f_ * cy;
+    while (nextHalo_ <= cy + 1) Halo(nextHalo_++);
+    const bool lit0 = b_.haloLit[cy & 1], lit1 = b_.haloLit[(cy + 1) & 1];
+    if (!lit0 && !lit1) {
+      WriteRow(bright, area_.w, to, swap_);
+      return;
+    }
+    // The two halo rows mixed down: 16-bit channels, at most 255 * 2f.
+    const uint16_t w0 = static_cast<uint16_t>(2 * f_ - ty), w1 = static_cast<uint16_t>(ty);
+    const uint16_t* h0 = HaloRow(cy);
+    const uint16_t* h1 = HaloRow(cy + 1);
+    uint16_t* v = MixedRow();
+    const int n = 4 * nx_;
+    if (lit0 && lit1)
+      for (int i = 0; i < n; ++i) v[i] = static_cast<uint16_t>(w0 * h0[i] + w1 * h1[i]);
+    else if (lit0)
+      for (int i = 0; i < n; ++i) v[i] = static_cast<uint16_t>(w0 * h0[i]);
+    else
+      for (int i = 0; i < n; ++i) v[i] = static_cast<uint16_t>(w1 * h1[i]);
+    // Across, pair of cells by pair: runs between dark pairs take bright as it is.
+    const int end = area_.x + area_.w;
+    int dark = area_.x;  // the dark run not yet written starts here
+    for (int i = 0; i + 1 < nx_; ++i) {
+      const int left = (cx0_ + i) * f_ + f_ / 2;
+      const int x0 = std::max(area_.x, left), x1 = std::min(end, left + f_);
+      if (x0 >= x1) continue;
+      uint64_t pair[2];
+      std::memcpy(pair, v + 4 * i, sizeof pair);
+      if ((pair[0] | pair[1]) == 0) continue;
+      if (dark < x0) WriteRow(bright + (dark - area_.x), x0 - dark, to + (dark - area_.x), swap_);
+      dark = x1;
+      if (x1 - x0 == f_)
+        Block(v + 4 * i, bright + (x0 - area_.x), to + (x0 - area_.x));
+      else
+        Pixels(v + 4 * i, left, x0, x1, bright - area_.x, to - area_.x);
+    }
+    if (dark < end) WriteRow(bright + (dark - area_.x), end - dark, to + (dark - area_.x), swap_);
+  }
+
+ private:
+  uint64_t* AcrossRow(int cy) { return b_.across.data() + static_cast<size_t>(Ring(cy, 5)) * nx_; }
+  uint16_t* HaloRow(int cy) { return b_.up.data() + static_cast<size_t>(cy & 1) * 4 * nx_; }
+  uint16_t* MixedRow() { return b_.up.data() + static_cast<size_t>(8) * nx_; }
+  static int Ring(int cy, int n) { return ((cy % n) + n) % n; }
+
+  // Cell row cy blurred across, into its slot of the ring.
+  void Across(int cy) {
+    const uint64_t* cells = CellRow(b_, cy) + cx0_;
     uint64_t any = 0;
-    for (int i = cx0 - 2; i <= cx1 + 2; ++i) any |= cells[i];
-    if (!any) continue;
-    b.acrossLit[cy - (cy0 - 2)] = 1;
-    uint64_t* to = b.across.data() + static_cast<size_t>(cy - (cy0 - 2)) * nx;
-    for (int i = 0; i < nx; ++i) {
-      const uint64_t* c = cells + cx0 + i - 2;
+    for (int i = -2; i < nx_ + 2; ++i) any |= cells[i];
+    b_.acrossLit[Ring(cy, 5)] = any != 0;
+    if (!any) return;
+    uint64_t* to = AcrossRow(cy);
+    for (int i = 0; i < nx_; ++i) {
+      const uint64_t* c = cells + i - 2;
       to[i] = c[0] + 2 * c[1] + 3 * c[2] + 2 * c[3] + c[4];
     }
   }
-  b.halo.assign(static_cast<size_t>(ny) * nx, 0u);
-  b.haloLit.assign(static_cast<size_t>(ny), 0);
-  b.sums.resize(static_cast<size_t>(nx));
-  for (int j = 0; j < ny; ++j) {
-    uint64_t* sum = b.sums.data();
+
+  // Halo row cy: the five rows around it blurred down, channels taken apart.
+  void Halo(int cy) {
+    Across(cy + 2);
+    b_.sums.resize(static_cast<size_t>(nx_));
+    uint64_t* sum = b_.sums.data();
     bool lit = false;
     for (int k = 0; k < 5; ++k) {
-      if (!b.acrossLit[j + k]) continue;
-      const uint64_t* row = b.across.data() + static_cast<size_t>(j + k) * nx;
-      if (!lit) std::fill(sum, sum + nx, uint64_t{0});
+      if (!b_.acrossLit[Ring(cy - 2 + k, 5)]) continue;
+      const uint64_t* row = AcrossRow(cy - 2 + k);
+      if (!lit) std::fill(sum, sum + nx_, uint64_t{0});
       lit = true;
-      for (int i = 0; i < nx; ++i) sum[i] += kBlur[k] * row[i];
+      for (int i = 0; i < nx_; ++i) sum[i] += kBlur[k] * row[i];
     }
-    if (!lit) continue;
-    b.haloLit[j] = 1;
-    uint32_t* h = b.halo.data() + static_cast<size_t>(j) * nx;
-    for (int i = 0; i < nx; ++i) {
+    b_.haloLit[cy & 1] = lit;
+    if (!lit) return;
+    uint16_t* h = HaloRow(cy);
+    const int red = swap_ ? 2 : 0, blue = swap_ ? 0 : 2;
+    for (int i = 0; i < nx_; ++i) {
       const uint64_t s = sum[i];
-      if (!s) continue;
-      const uint32_t red = static_cast<uint32_t>(std::min<uint64_t>(((s & kPackedMask) * gain) >> 16, 255));
-      const uint32_t green =
-          static_cast<uint32_t>(std::min<uint64_t>(((s >> kPackedShift & kPackedMask) * gain) >> 16, 255));
-      const uint32_t blue =
-          static_cast<uint32_t>(std::min<uint64_t>(((s >> 2 * kPackedShift & kPackedMask) * gain) >> 16, 255));
-      h[i] = red | green << 8 | blue << 16;
+      h[4 * i + red] = static_cast<uint16_t>(std::min<uint64_t>(((s & kPackedMask) * gain_) >> 16, 255));
+      h[4 * i + 1] = static_cast<uint16_t>(std::min<uint64_t>(((s >> kPackedShift & kPackedMask) * gain_) >> 16, 255));
+      h[4 * i + blue] =
+          static_cast<uint16_t>(std::min<uint64_t>(((s >> 2 * kPackedShift & kPackedMask) * gain_) >> 16, 255));
+      h[4 * i + 3] = 0;
     }
   }
-  // Upsampling: a cell row mixed across into 16-bit channels at every pixel
-  // of the band (two such rows kept, the band's rows go down), then for each
-  // pixel row the two cell rows around it mixed down and added to bright.
-  // Strips of kStrip pixels where both cell rows are dark take bright alone.
-  constexpr int kStrip = 32;
-  const int strips = (area.w + kStrip - 1) / kStrip;
-  b.up.resize(static_cast<size_t>(8) * area.w);
-  b.upLit.resize(static_cast<size_t>(2) * strips);
-  b.glowRow.resize(static_cast<size_t>(area.w));
-  int upRow[2] = {-1, -1};  // the cell row (from cy0) each half of b.up holds
-  auto upsampled = [&](int j) -> const uint16_t* {
-    uint16_t* u = b.up.data() + static_cast<size_t>(j & 1) * 4 * area.w;
-    if (upRow[j & 1] == j) return u;
-    upRow[j & 1] = j;
-    const uint32_t* h = b.halo.data() + static_cast<size_t>(j) * nx;
-    uint8_t* stripLit = b.upLit.data() + static_cast<size_t>(j & 1) * strips;
-    std::fill(stripLit, stripLit + strips, uint8_t{0});
-    if (!b.haloLit[j]) {  // a dark cell row beside a lit one: its strips are read as zeros, not as an older row
-      std::fill(u, u + 4 * area.w, uint16_t{0});
-      return u;
+
+  // The f pixels between the centres of two cells (their mixed channels at v), four at a time.
+  void Block(const uint16_t* v, const uint32_t* bright, uint32_t* to) {
+    const U16x8 asIs = LoadVector<U16x8>(v);
+    const U16x8 swapped = __builtin_shufflevector(asIs, asIs, 4, 5, 6, 7, 0, 1, 2, 3);
+    for (int k = 0; k < f_ / 2; k += 2) {
+      const U16x8 a = (asIs * weightsAsIs_[k] + swapped * weightsSwapped_[k]) >> shift_;
+      const U16x8 c = (asIs * weightsAsIs_[k + 1] + swapped * weightsSwapped_[k + 1]) >> shift_;
+      const U8x16 halo =
+          __builtin_convertvector(__builtin_shufflevector(a, c, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                  U8x16);
+      U32x4 lit = LoadVector<U32x4>(bright + 2 * k);
+      if (swap_) lit = (lit & 0xFF00) | (lit & 0xFF) << 16 | (lit >> 16 & 0xFF);
+      StoreVector(to + 2 * k, SaturatingAdd(reinterpret_cast<U8x16&>(lit), halo));
     }
-    uint16_t* at = u - 4 * area.x;
-    for (int i = 0; i + 1 < nx; ++i) {
-      const int left = (cx0 + i) * f + f / 2;  // the first pixel mixing cells i and i+1
-      const int x0 = std::max(area.x, left), x1 = std::min(area.x + area.w, left + f);
-      if (x0 >= x1) continue;
-      if ((h[i] | h[i + 1]) == 0) {
-        std::fill(at + 4 * x0, at + 4 * x1, uint16_t{0});
-        continue;
-      }
-      for (int k = (x0 - area.x) / kStrip; k <= (x1 - 1 - area.x) / kStrip; ++k) stripLit[k] = 1;
+  }
+
+  // The same for pixels x0 .. x1-1 of a block cut by the area's edge, one by one.
+  void Pixels(const uint16_t* v, int left, int x0, int x1, const uint32_t* bright, uint32_t* to) {
+    for (int x = x0; x < x1; ++x) {
+      const int t = 2 * (x - left) + 1;
+      const uint32_t p = swap_ ? SwapRedBlue(bright[x]) : bright[x];
+      uint32_t q = 0;
       for (int c = 0; c < 4; ++c) {
-        const int v0 = h[i] >> (8 * c) & 0xFF, v1 = h[i + 1] >> (8 * c) & 0xFF;
-        for (int x = x0; x < x1; ++x) {
-          const int t = 2 * (x - left) + 1;
-          at[4 * x + c] = static_cast<uint16_t>(v0 * (2 * f - t) + v1 * t);
-        }
+        const int halo = (v[c] * (2 * f_ - t) + v[4 + c] * t) >> shift_;
+        q |= static_cast<uint32_t>(std::min(255, static_cast<int>(p >> (8 * c) & 0xFF) + halo)) << (8 * c);
       }
-    }
-    return u;
-  };
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const int cy = CellBefore(y, f), ty = 2 * y + 1 - f - 2 * f * cy;
-    const int j = cy - cy0;
-    const uint32_t* bright = BrightRow(b, y, area.x, area.w);
-    uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + area.x;
-    if (!b.haloLit[j] && !b.haloLit[j + 1]) {
-      WriteRow(bright, area.w, to, swap);
-      continue;
-    }
-    const uint16_t* u0 = upsampled(j);
-    const uint16_t* u1 = upsampled(j + 1);
-    const uint8_t* lit0 = b.upLit.data() + static_cast<size_t>(j & 1) * strips;
-    const uint8_t* lit1 = b.upLit.data() + static_cast<size_t>((j + 1) & 1) * strips;
-    const uint16_t w0 = static_cast<uint16_t>(2 * f - ty), w1 = static_cast<uint16_t>(ty);
-    const uint8_t* lit = reinterpret_cast<const uint8_t*>(bright);
-    uint8_t* sum = reinterpret_cast<uint8_t*>(b.glowRow.data());
-    for (int k = 0; k < strips; ++k) {
-      const int x0 = k * kStrip, n = std::min(area.w, x0 + kStrip) - x0;
-      if (!lit0[k] && !lit1[k]) {
-        WriteRow(bright + x0, n, to + x0, swap);
-        continue;
-      }
-      for (int i = 4 * x0; i < 4 * (x0 + n); ++i) {
-        const uint16_t halo = static_cast<uint16_t>(w0 * u0[i] + w1 * u1[i]) >> shift;
-        const uint16_t v = static_cast<uint16_t>(lit[i] + halo);
-        sum[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
-      }
-      WriteRow(b.glowRow.data() + x0, n, to + x0, swap);
+      to[x] = q;
     }
   }
+
+  BeamPicture& b_;
+  const CanvasRect area_;
+  const bool swap_;
+  int f_ = 4, shift_ = 6, cx0_ = 0, nx_ = 0, nextHalo_ = 0;
+  uint64_t gain_ = 0;
+  U16x8 weightsAsIs_[4], weightsSwapped_[4];
+};
+
+// Bright plus the halo over an area.
+void DrawGlow(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY, bool swap) {
+  GlowRows rows(b, area, swap);
+  for (int y = area.y; y < area.y + area.h; ++y)
+    rows.Row(y, BrightRow(b, y, area.x, area.w), out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + area.x);
 }
 
 }  // namespace
@@ -377,15 +444,14 @@ std::vector<CanvasRect> UpdateBeamPicture(BeamPicture& b, const Canvas& c, const
     return {CanvasRect{0, 0, b.width, b.height}};
   }
   std::vector<CanvasRect> areas = TakeDirtyRects(b.tiles);
-  // The halo reads its cells around every area, band by band: many small
-  // areas read far more than the picture holds, and the whole picture in one
-  // piece costs less.
+  // The halo reads its cells around every area: many small areas read far
+  // more than the picture holds, and the whole picture in one piece costs less.
   if (b.look == BeamLook::kGlow && areas.size() > 1) {
     const int64_t margin = 4 * int64_t{b.block};
-    const int64_t whole = int64_t{b.width} * (b.height + margin * ((b.height + kBandRows - 1) / kBandRows));
+    const int64_t whole = (int64_t{b.width} + margin) * (b.height + margin);
     int64_t cost = 0;
     for (const CanvasRect& a : areas) {
-      cost += (a.w + margin) * (a.h + margin * ((a.h + kBandRows - 1) / kBandRows));
+      cost += (a.w + margin) * (a.h + margin);
       if (cost >= whole) return {CanvasRect{0, 0, b.width, b.height}};
     }
   }
@@ -402,13 +468,12 @@ void DrawBeamArea(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pit
                out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + a.x, swapRedBlue);
     return;
   }
-  for (int y = a.y; y < a.y + a.h; y += kBandRows) {
-    const CanvasRect band{a.x, y, a.w, std::min(kBandRows, a.y + a.h - y)};
-    if (b.look == BeamLook::kBright)
-      DrawBright(b, band, out, pitch, outX, outY, swapRedBlue);
-    else
-      DrawGlowBand(b, band, out, pitch, outX, outY, swapRedBlue);
+  if (b.look == BeamLook::kGlow) {
+    DrawGlow(b, a, out, pitch, outX, outY, swapRedBlue);
+    return;
   }
+  for (int y = a.y; y < a.y + a.h; y += kBandRows)
+    DrawBright(b, CanvasRect{a.x, y, a.w, std::min(kBandRows, a.y + a.h - y)}, out, pitch, outX, outY, swapRedBlue);
 }
 
 std::vector<uint32_t> ShownPicture(const Canvas& c, BeamLook look, int width, int height) {
