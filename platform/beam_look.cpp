@@ -17,6 +17,9 @@ inline uint32_t MaxRgb(uint32_t a, uint32_t b) {
 
 inline uint32_t SwapRedBlue(uint32_t p) { return (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF); }
 
+// The plain picture: the canvas itself when it is shown at its own size.
+inline const uint32_t* Plain(const BeamPicture& b) { return b.source ? b.source : b.plain.data(); }
+
 CanvasRect Intersect(const CanvasRect& r, int width, int height) {
   const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
   const int x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
@@ -31,7 +34,7 @@ CanvasRect Intersect(const CanvasRect& r, int width, int height) {
 void BrightArea(BeamPicture& b, const CanvasRect& area, uint32_t* dst) {
   if (b.beam == 1) {  // one-pixel beams: the plain picture itself
     for (int y = 0; y < area.h; ++y) {
-      const uint32_t* row = b.plain.data() + static_cast<size_t>(area.y + y) * b.width + area.x;
+      const uint32_t* row = Plain(b) + static_cast<size_t>(area.y + y) * b.width + area.x;
       std::copy(row, row + area.w, dst + static_cast<size_t>(y) * area.w);
     }
     return;
@@ -42,7 +45,7 @@ void BrightArea(BeamPicture& b, const CanvasRect& area, uint32_t* dst) {
   const int x0 = std::max(0, area.x - a1), x1 = std::min(b.width, area.x + area.w - a0);
   const int y0 = std::max(0, area.y - a1), y1 = std::min(b.height, area.y + area.h - a0);
   for (int sy = y0; sy < y1; ++sy) {
-    const uint32_t* row = b.plain.data() + static_cast<size_t>(sy) * b.width;
+    const uint32_t* row = Plain(b) + static_cast<size_t>(sy) * b.width;
     const int ty0 = std::max(area.y, sy - a1), ty1 = std::min(area.y + area.h - 1, sy - a0);
     for (int run = x0; run < x1; run += kRun) {
       const int end = std::min(x1, run + kRun);
@@ -79,7 +82,7 @@ void DrawBright(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch
 }
 
 // The halo is built at low resolution: the plain picture summed over cells of
-// block x block pixels (kept up to date with plain), blurred over the cells
+// block x block pixels fixed to the picture, blurred over the cells
 // with the weights 1 2 3 2 1 each way (two box passes of one cell), and added
 // to the bright picture with bilinear upsampling. The cells hold a pixel's
 // three colour channels in one 64-bit word, 21 bits each (at most 255 *
@@ -88,7 +91,6 @@ void DrawBright(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch
 // pixel and any area can be drawn alone.
 constexpr int kPackedShift = 21;
 constexpr uint64_t kPackedMask = (uint64_t{1} << kPackedShift) - 1;
-constexpr int kCellBorder = 3;  // zero cells around the picture: the blur and the upsampling read past its edge
 constexpr int kBlur[5] = {1, 2, 3, 2, 1};
 // The halo next to a line is about 0.4 of the line's colour: a line lights
 // block pixels per cell, the blur's middle weight is 27, and a channel is
@@ -106,34 +108,6 @@ inline int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b);
 // first of the two cells the upsampling mixes for x.
 inline int CellBefore(int x, int block) { return FloorDiv(2 * x + 1 - block, 2 * block); }
 
-inline uint64_t* CellRow(BeamPicture& b, int cy) {
-  return b.cells.data() + static_cast<size_t>(cy + kCellBorder) * b.cellsW + kCellBorder;
-}
-
-// Sums plain over the cells that area (picture coordinates) touches.
-void UpdateCells(BeamPicture& b, const CanvasRect& area) {
-  const int f = b.block;
-  const int cx0 = area.x / f, cx1 = (area.x + area.w - 1) / f;
-  const int cy0 = area.y / f, cy1 = (area.y + area.h - 1) / f;
-  const int x0 = cx0 * f, x1 = std::min(b.width, (cx1 + 1) * f);
-  constexpr int kRun = 8;
-  for (int cy = cy0; cy <= cy1; ++cy) {
-    uint64_t* cells = CellRow(b, cy);
-    std::fill(cells + cx0, cells + cx1 + 1, uint64_t{0});
-    for (int y = cy * f; y < std::min(b.height, cy * f + f); ++y) {
-      const uint32_t* row = b.plain.data() + static_cast<size_t>(y) * b.width;
-      for (int run = x0; run < x1; run += kRun) {
-        const int end = std::min(x1, run + kRun);
-        uint32_t any = 0;
-        for (int x = run; x < end; ++x) any |= row[x];
-        if (!any) continue;
-        for (int x = run; x < end; ++x)
-          if (row[x]) cells[x / f] += Split21(row[x]);
-      }
-    }
-  }
-}
-
 // Per byte, the larger of a and b into a, n pixels.
 void MaxInto(uint32_t* __restrict a, const uint32_t* __restrict b, int n) {
   uint8_t* x = reinterpret_cast<uint8_t*>(a);
@@ -144,13 +118,13 @@ void MaxInto(uint32_t* __restrict a, const uint32_t* __restrict b, int n) {
 // Bright's row y over columns x0 .. x0+n-1 (inside the picture), gathered
 // from plain: the largest of the beam x beam square, channel by channel.
 const uint32_t* BrightRow(BeamPicture& b, int y, int x0, int n) {
-  const uint32_t* plainRow = b.plain.data() + static_cast<size_t>(y) * b.width;
+  const uint32_t* plainRow = Plain(b) + static_cast<size_t>(y) * b.width;
   if (b.beam == 1) return plainRow + x0;
   const int a0 = b.beam / 2, a1 = (b.beam - 1) / 2;  // reads rows and columns from -a0 to +a1
   const int c0 = std::max(0, x0 - a0), c1 = std::min(b.width, x0 + n + a1);
   b.column.assign(plainRow + c0, plainRow + c1);  // the rows' largest, column by column
   for (int yy = std::max(0, y - a0); yy <= std::min(b.height - 1, y + a1); ++yy)
-    if (yy != y) MaxInto(b.column.data(), b.plain.data() + static_cast<size_t>(yy) * b.width + c0, c1 - c0);
+    if (yy != y) MaxInto(b.column.data(), Plain(b) + static_cast<size_t>(yy) * b.width + c0, c1 - c0);
   b.bright.assign(static_cast<size_t>(n), 0u);
   for (int dx = -a0; dx <= a1; ++dx) {
     const int from = std::max(x0, c0 - dx), to = std::min(x0 + n, c1 - dx);
@@ -191,7 +165,9 @@ inline U8x16 SaturatingAdd(U8x16 a, U8x16 b) {
 class GlowRows {
  public:
   GlowRows(BeamPicture& b, const CanvasRect& area, bool swap) : b_(b), area_(area), swap_(swap) {
-    f_ = b.block;
+    f_ = GlowBlock(b.beam);
+    blockShift_ = 0;
+    while ((1 << blockShift_) < f_) ++blockShift_;
     shift_ = 2;  // 4 * block^2, the upsampling's weights together, is 1 << shift
     while ((1 << shift_) < 4 * f_ * f_) ++shift_;
     // A picture scaled up from its canvas draws a line over about as many plain
@@ -266,16 +242,47 @@ class GlowRows {
   uint16_t* MixedRow() { return b_.up.data() + static_cast<size_t>(8) * nx_; }
   static int Ring(int cy, int n) { return ((cy % n) + n) % n; }
 
+  // Cell row cy summed from plain, for the cells from cx0 - 2 to cx1 + 2:
+  // the lit pixels are found sixteen at a time and added to their cells.
+  void Sum(int cy, uint64_t* sums) {
+    std::fill(sums, sums + nx_ + 4, uint64_t{0});
+    const int first = cx0_ - 2;
+    const int x0 = std::max(0, first * f_), x1 = std::min(b_.width, (cx0_ + nx_ + 2) * f_);
+    const int y0 = std::max(0, cy * f_), y1 = std::min(b_.height, cy * f_ + f_);
+    if (x0 >= x1) return;
+    constexpr int kRun = 16;
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* row = Plain(b_) + static_cast<size_t>(y) * b_.width;
+      int run = x0;
+      for (; run < x1; run += kRun) {
+        int end = run + kRun;
+        if (end <= x1) {
+          const U32x4 any = LoadVector<U32x4>(row + run) | LoadVector<U32x4>(row + run + 4) |
+                            LoadVector<U32x4>(row + run + 8) | LoadVector<U32x4>(row + run + 12);
+          if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
+        } else {
+          end = x1;
+        }
+        for (int x = run; x < end; ++x)
+          if (row[x]) sums[(x >> blockShift_) - first] += Split21(row[x]);
+      }
+    }
+  }
+
   // Cell row cy blurred across, into its slot of the ring.
   void Across(int cy) {
-    const uint64_t* cells = CellRow(b_, cy) + cx0_;
-    uint64_t any = 0;
-    for (int i = -2; i < nx_ + 2; ++i) any |= cells[i];
-    b_.acrossLit[Ring(cy, 5)] = any != 0;
+    b_.cells.resize(static_cast<size_t>(nx_) + 4);
+    uint64_t* cells = b_.cells.data();
+    bool any = false;
+    if (cy >= 0 && cy * f_ < b_.height) {
+      Sum(cy, cells);
+      for (int i = 0; i < nx_ + 4; ++i) any |= cells[i] != 0;
+    }
+    b_.acrossLit[Ring(cy, 5)] = any;
     if (!any) return;
     uint64_t* to = AcrossRow(cy);
     for (int i = 0; i < nx_; ++i) {
-      const uint64_t* c = cells + i - 2;
+      const uint64_t* c = cells + i;
       to[i] = c[0] + 2 * c[1] + 3 * c[2] + 2 * c[3] + c[4];
     }
   }
@@ -340,7 +347,7 @@ class GlowRows {
   BeamPicture& b_;
   const CanvasRect area_;
   const bool swap_;
-  int f_ = 4, shift_ = 6, cx0_ = 0, nx_ = 0, nextHalo_ = 0;
+  int f_ = 4, blockShift_ = 2, shift_ = 6, cx0_ = 0, nx_ = 0, nextHalo_ = 0;
   uint64_t gain_ = 0;
   U16x8 weightsAsIs_[4], weightsSwapped_[4];
 };
@@ -405,7 +412,6 @@ bool PrepareBeamPicture(BeamPicture& b, BeamLook look, const Canvas& c, int widt
   b.beam = BeamWidth(b.height);
   b.reach = BeamReach(look, b.beam);
   b.plain.assign(static_cast<size_t>(b.width) * b.height, 0);
-  b.cells.clear();
   if (b.width != c.width || b.height != c.height) PrepareScaler(b.scaler, c.width, c.height, b.width, b.height);
   b.tiles = Canvas{};
   b.tiles.width = b.width, b.tiles.height = b.height;
@@ -418,36 +424,19 @@ bool PrepareBeamPicture(BeamPicture& b, BeamLook look, const Canvas& c, int widt
 std::vector<CanvasRect> UpdateBeamPicture(BeamPicture& b, const Canvas& c, const std::vector<CanvasRect>& changed) {
   if (c.width != b.srcW || c.height != b.srcH || b.plain.empty()) return {};
   const bool exact = b.width == c.width && b.height == c.height;
-  // Glow's cells follow the beam width, which the caller may set after preparing.
-  bool newCells = false;
-  if (b.look == BeamLook::kGlow && (b.block != GlowBlock(b.beam) || b.cells.empty())) {
-    b.block = GlowBlock(b.beam);
-    b.cellsW = (b.width + b.block - 1) / b.block + 2 * kCellBorder;
-    const int cellsH = (b.height + b.block - 1) / b.block + 2 * kCellBorder;
-    b.cells.assign(static_cast<size_t>(b.cellsW) * cellsH, 0);
-    newCells = true;
-  }
+  b.source = exact ? c.pixels.data() : nullptr;
   for (const CanvasRect& r : changed) {
     const CanvasRect a = Intersect(exact ? r : ScaledArea(b.scaler, r), b.width, b.height);
     if (a.w <= 0 || a.h <= 0) continue;
-    if (exact)
-      CopyCanvasArea(c, a, b.plain.data(), b.width, 0, 0, false);
-    else
-      ScaleCanvasArea(b.scaler, c, a, b.plain.data(), b.width, 0, 0, false);
-    if (b.look == BeamLook::kGlow && !newCells) UpdateCells(b, a);
+    if (!exact) ScaleCanvasArea(b.scaler, c, a, b.plain.data(), b.width, 0, 0, false);
     MarkCanvasDirty(b.tiles, int64_t{a.x} - b.reach, int64_t{a.y} - b.reach, int64_t{a.x} + a.w - 1 + b.reach,
                     int64_t{a.y} + a.h - 1 + b.reach);
-  }
-  if (newCells) {
-    UpdateCells(b, CanvasRect{0, 0, b.width, b.height});
-    TakeDirtyRects(b.tiles);
-    return {CanvasRect{0, 0, b.width, b.height}};
   }
   std::vector<CanvasRect> areas = TakeDirtyRects(b.tiles);
   // The halo reads its cells around every area: many small areas read far
   // more than the picture holds, and the whole picture in one piece costs less.
   if (b.look == BeamLook::kGlow && areas.size() > 1) {
-    const int64_t margin = 4 * int64_t{b.block};
+    const int64_t margin = 4 * int64_t{GlowBlock(b.beam)};
     const int64_t whole = (int64_t{b.width} + margin) * (b.height + margin);
     int64_t cost = 0;
     for (const CanvasRect& a : areas) {
@@ -464,7 +453,7 @@ void DrawBeamArea(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pit
   if (a.w <= 0 || a.h <= 0) return;
   if (b.look == BeamLook::kThin) {
     for (int y = a.y; y < a.y + a.h; ++y)
-      WriteRow(b.plain.data() + static_cast<size_t>(y) * b.width + a.x, a.w,
+      WriteRow(Plain(b) + static_cast<size_t>(y) * b.width + a.x, a.w,
                out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + a.x, swapRedBlue);
     return;
   }
