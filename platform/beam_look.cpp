@@ -173,13 +173,13 @@ class GlowRows {
     // A picture scaled up from its canvas draws a line over about as many plain
     // pixels as the scale: the gain shrinks with it, so the halo stays as bright.
     const int spread = std::max(1, (b.height + b.srcH / 2) / std::max(1, b.srcH));
-    gain_ = kGlowGain / static_cast<uint64_t>(f_ * spread);
+    gain_ = static_cast<uint32_t>(kGlowGain / static_cast<uint64_t>(f_ * spread));
     cx0_ = CellBefore(area.x, f_);
     nx_ = CellBefore(area.x + area.w - 1, f_) + 1 - cx0_ + 1;
     b.across.resize(static_cast<size_t>(5) * nx_);
     b.acrossLit.assign(5, 0);
     b.up.resize(static_cast<size_t>(12) * nx_ + 8);  // two halo rows and the mixed row, 4 channels a cell
-    b.haloLit.assign(2, 0);
+    b.haloLit.assign(static_cast<size_t>(2) * nx_, 0);
     nextHalo_ = CellBefore(area.y, f_);
     for (int cy = nextHalo_ - 2; cy < nextHalo_ + 2; ++cy) Across(cy);
     // Weights of the pixel pairs of a pair of cells: pixel p of the block
@@ -199,39 +199,27 @@ class GlowRows {
   void Row(int y, const uint32_t* bright, uint32_t* to) {
     const int cy = CellBefore(y, f_), ty = 2 * y + 1 - f_ - 2 * f_ * cy;
     while (nextHalo_ <= cy + 1) Halo(nextHalo_++);
-    const bool lit0 = b_.haloLit[cy & 1], lit1 = b_.haloLit[(cy + 1) & 1];
-    if (!lit0 && !lit1) {
-      WriteRow(bright, area_.w, to, swap_);
-      return;
-    }
-    // The two halo rows mixed down: 16-bit channels, at most 255 * 2f.
+    if (runsFor_ != cy) LitRuns(cy);
+    // The two halo rows mixed down over the lit runs: 16-bit channels, at most 255 * 2f.
     const uint16_t w0 = static_cast<uint16_t>(2 * f_ - ty), w1 = static_cast<uint16_t>(ty);
     const uint16_t* h0 = HaloRow(cy);
     const uint16_t* h1 = HaloRow(cy + 1);
     uint16_t* v = MixedRow();
-    const int n = 4 * nx_;
-    if (lit0 && lit1)
-      for (int i = 0; i < n; ++i) v[i] = static_cast<uint16_t>(w0 * h0[i] + w1 * h1[i]);
-    else if (lit0)
-      for (int i = 0; i < n; ++i) v[i] = static_cast<uint16_t>(w0 * h0[i]);
-    else
-      for (int i = 0; i < n; ++i) v[i] = static_cast<uint16_t>(w1 * h1[i]);
-    // Across, pair of cells by pair: runs between dark pairs take bright as it is.
     const int end = area_.x + area_.w;
     int dark = area_.x;  // the dark run not yet written starts here
-    for (int i = 0; i + 1 < nx_; ++i) {
-      const int left = (cx0_ + i) * f_ + f_ / 2;
-      const int x0 = std::max(area_.x, left), x1 = std::min(end, left + f_);
-      if (x0 >= x1) continue;
-      uint64_t pair[2];
-      std::memcpy(pair, v + 4 * i, sizeof pair);
-      if ((pair[0] | pair[1]) == 0) continue;
-      if (dark < x0) WriteRow(bright + (dark - area_.x), x0 - dark, to + (dark - area_.x), swap_);
-      dark = x1;
-      if (x1 - x0 == f_)
-        Block(v + 4 * i, bright + (x0 - area_.x), to + (x0 - area_.x));
-      else
-        Pixels(v + 4 * i, left, x0, x1, bright - area_.x, to - area_.x);
+    for (const auto& [i0, i1] : b_.runs) {
+      for (int i = 4 * i0; i < 4 * (i1 + 1); ++i) v[i] = static_cast<uint16_t>(w0 * h0[i] + w1 * h1[i]);
+      // Across, pair of cells by pair; pairs cut by the area's edge pixel by pixel.
+      const int start = std::max(area_.x, (cx0_ + i0) * f_ + f_ / 2);
+      if (dark < start) WriteRow(bright + (dark - area_.x), start - dark, to + (dark - area_.x), swap_);
+      for (int i = i0; i < i1; ++i) {
+        const int left = (cx0_ + i) * f_ + f_ / 2;
+        if (left >= area_.x && left + f_ <= end)
+          Block(v + 4 * i, bright + (left - area_.x), to + (left - area_.x));
+        else
+          Pixels(v + 4 * i, left, std::max(area_.x, left), std::min(end, left + f_), bright - area_.x, to - area_.x);
+      }
+      dark = std::min(end, (cx0_ + i1 - 1) * f_ + f_ / 2 + f_);
     }
     if (dark < end) WriteRow(bright + (dark - area_.x), end - dark, to + (dark - area_.x), swap_);
   }
@@ -240,6 +228,7 @@ class GlowRows {
   uint64_t* AcrossRow(int cy) { return b_.across.data() + static_cast<size_t>(Ring(cy, 5)) * nx_; }
   uint16_t* HaloRow(int cy) { return b_.up.data() + static_cast<size_t>(cy & 1) * 4 * nx_; }
   uint16_t* MixedRow() { return b_.up.data() + static_cast<size_t>(8) * nx_; }
+  uint8_t* CellsLit(int cy) { return b_.haloLit.data() + static_cast<size_t>(cy & 1) * nx_; }
   static int Ring(int cy, int n) { return ((cy % n) + n) % n; }
 
   // Cell row cy summed from plain, for the cells from cx0 - 2 to cx1 + 2:
@@ -287,31 +276,51 @@ class GlowRows {
     }
   }
 
-  // Halo row cy: the five rows around it blurred down, channels taken apart.
+  // Halo row cy: the five rows around it blurred down, channels taken apart;
+  // which of its cells are lit.
   void Halo(int cy) {
     Across(cy + 2);
-    b_.sums.resize(static_cast<size_t>(nx_));
-    uint64_t* sum = b_.sums.data();
-    bool lit = false;
-    for (int k = 0; k < 5; ++k) {
-      if (!b_.acrossLit[Ring(cy - 2 + k, 5)]) continue;
-      const uint64_t* row = AcrossRow(cy - 2 + k);
-      if (!lit) std::fill(sum, sum + nx_, uint64_t{0});
-      lit = true;
-      for (int i = 0; i < nx_; ++i) sum[i] += kBlur[k] * row[i];
-    }
-    b_.haloLit[cy & 1] = lit;
-    if (!lit) return;
+    uint8_t* lit = CellsLit(cy);
+    bool any = false;
+    for (int k = 0; k < 5; ++k) any |= b_.acrossLit[Ring(cy - 2 + k, 5)] != 0;
     uint16_t* h = HaloRow(cy);
+    if (!any) {  // read as zeros beside a lit row, never as an older row
+      std::fill(lit, lit + nx_, uint8_t{0});
+      std::fill(h, h + 4 * nx_, uint16_t{0});
+      return;
+    }
+    b_.sums.assign(static_cast<size_t>(nx_), 0);  // a dark row of the blur reads as this
+    const uint64_t* zero = b_.sums.data();
+    const uint64_t* r[5];
+    for (int k = 0; k < 5; ++k) r[k] = b_.acrossLit[Ring(cy - 2 + k, 5)] ? AcrossRow(cy - 2 + k) : zero;
     const int red = swap_ ? 2 : 0, blue = swap_ ? 0 : 2;
     for (int i = 0; i < nx_; ++i) {
-      const uint64_t s = sum[i];
-      h[4 * i + red] = static_cast<uint16_t>(std::min<uint64_t>(((s & kPackedMask) * gain_) >> 16, 255));
-      h[4 * i + 1] = static_cast<uint16_t>(std::min<uint64_t>(((s >> kPackedShift & kPackedMask) * gain_) >> 16, 255));
-      h[4 * i + blue] =
-          static_cast<uint16_t>(std::min<uint64_t>(((s >> 2 * kPackedShift & kPackedMask) * gain_) >> 16, 255));
+      const uint64_t middle = r[2][i];
+      const uint64_t s = r[0][i] + r[4][i] + ((r[1][i] + r[3][i]) << 1) + middle + (middle << 1);
+      lit[i] = s != 0;
+      h[4 * i + red] = static_cast<uint16_t>(std::min<uint32_t>((static_cast<uint32_t>(s & kPackedMask) * gain_) >> 16, 255));
+      h[4 * i + 1] = static_cast<uint16_t>(
+          std::min<uint32_t>((static_cast<uint32_t>(s >> kPackedShift & kPackedMask) * gain_) >> 16, 255));
+      h[4 * i + blue] = static_cast<uint16_t>(
+          std::min<uint32_t>((static_cast<uint32_t>(s >> 2 * kPackedShift & kPackedMask) * gain_) >> 16, 255));
       h[4 * i + 3] = 0;
     }
+  }
+
+  // The runs of pairs of cells (i, i+1) lit in halo row cy or cy + 1, as
+  // [first pair, end pair) of the pairs 0 .. nx-2.
+  void LitRuns(int cy) {
+    runsFor_ = cy;
+    b_.runs.clear();
+    const uint8_t* a = CellsLit(cy);
+    const uint8_t* c = CellsLit(cy + 1);
+    int open = -1;
+    for (int i = 0; i + 1 < nx_; ++i) {
+      const bool lit = (a[i] | a[i + 1] | c[i] | c[i + 1]) != 0;
+      if (lit && open < 0) open = i;
+      if (!lit && open >= 0) b_.runs.emplace_back(open, i), open = -1;
+    }
+    if (open >= 0) b_.runs.emplace_back(open, nx_ - 1);
   }
 
   // The f pixels between the centres of two cells (their mixed channels at v), four at a time.
@@ -348,7 +357,8 @@ class GlowRows {
   const CanvasRect area_;
   const bool swap_;
   int f_ = 4, blockShift_ = 2, shift_ = 6, cx0_ = 0, nx_ = 0, nextHalo_ = 0;
-  uint64_t gain_ = 0;
+  int runsFor_ = INT32_MIN;  // the cell row b.runs was found for
+  uint32_t gain_ = 0;
   U16x8 weightsAsIs_[4], weightsSwapped_[4];
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -48,6 +49,7 @@ struct BeamPicture {
   std::vector<uint64_t> cells, across, sums;   // scratch for the halo: a row of cells, the blur's rows
   std::vector<uint16_t> up;                    // two halo rows and their mix, 16-bit channels
   std::vector<uint8_t> acrossLit, haloLit;
+  std::vector<std::pair<int, int>> runs;
 };
 
 // Sets the picture up for a look, a canvas and a size on the screen. Returns
