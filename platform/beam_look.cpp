@@ -5,16 +5,20 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-constexpr int kBandRows = 64;      // the halo is drawn in bands of rows to keep its scratch small
+constexpr int kBandRows = 64;      // Bright is drawn in bands of rows to keep its scratch small
 
 inline uint32_t MaxRgb(uint32_t a, uint32_t b) {
   return std::max(a & 0xFFu, b & 0xFFu) | std::max(a & 0xFF00u, b & 0xFF00u) | std::max(a & 0xFF0000u, b & 0xFF0000u);
 }
 
 inline uint32_t SwapRedBlue(uint32_t p) { return (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF); }
+
+// The plain picture: the canvas itself when it is shown at its own size.
+inline const uint32_t* Plain(const BeamPicture& b) { return b.source ? b.source : b.plain.data(); }
 
 CanvasRect Intersect(const CanvasRect& r, int width, int height) {
   const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
@@ -30,7 +34,7 @@ CanvasRect Intersect(const CanvasRect& r, int width, int height) {
 void BrightArea(BeamPicture& b, const CanvasRect& area, uint32_t* dst) {
   if (b.beam == 1) {  // one-pixel beams: the plain picture itself
     for (int y = 0; y < area.h; ++y) {
-      const uint32_t* row = b.plain.data() + static_cast<size_t>(area.y + y) * b.width + area.x;
+      const uint32_t* row = Plain(b) + static_cast<size_t>(area.y + y) * b.width + area.x;
       std::copy(row, row + area.w, dst + static_cast<size_t>(y) * area.w);
     }
     return;
@@ -41,7 +45,7 @@ void BrightArea(BeamPicture& b, const CanvasRect& area, uint32_t* dst) {
   const int x0 = std::max(0, area.x - a1), x1 = std::min(b.width, area.x + area.w - a0);
   const int y0 = std::max(0, area.y - a1), y1 = std::min(b.height, area.y + area.h - a0);
   for (int sy = y0; sy < y1; ++sy) {
-    const uint32_t* row = b.plain.data() + static_cast<size_t>(sy) * b.width;
+    const uint32_t* row = Plain(b) + static_cast<size_t>(sy) * b.width;
     const int ty0 = std::max(area.y, sy - a1), ty1 = std::min(area.y + area.h - 1, sy - a0);
     for (int run = x0; run < x1; run += kRun) {
       const int end = std::min(x1, run + kRun);
@@ -78,7 +82,7 @@ void DrawBright(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch
 }
 
 // The halo is built at low resolution: the plain picture summed over cells of
-// block x block pixels (kept up to date with plain), blurred over the cells
+// block x block pixels fixed to the picture, blurred over the cells
 // with the weights 1 2 3 2 1 each way (two box passes of one cell), and added
 // to the bright picture with bilinear upsampling. The cells hold a pixel's
 // three colour channels in one 64-bit word, 21 bits each (at most 255 *
@@ -87,7 +91,6 @@ void DrawBright(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch
 // pixel and any area can be drawn alone.
 constexpr int kPackedShift = 21;
 constexpr uint64_t kPackedMask = (uint64_t{1} << kPackedShift) - 1;
-constexpr int kCellBorder = 3;  // zero cells around the picture: the blur and the upsampling read past its edge
 constexpr int kBlur[5] = {1, 2, 3, 2, 1};
 // The halo next to a line is about 0.4 of the line's colour: a line lights
 // block pixels per cell, the blur's middle weight is 27, and a channel is
@@ -105,34 +108,6 @@ inline int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b);
 // first of the two cells the upsampling mixes for x.
 inline int CellBefore(int x, int block) { return FloorDiv(2 * x + 1 - block, 2 * block); }
 
-inline uint64_t* CellRow(BeamPicture& b, int cy) {
-  return b.cells.data() + static_cast<size_t>(cy + kCellBorder) * b.cellsW + kCellBorder;
-}
-
-// Sums plain over the cells that area (picture coordinates) touches.
-void UpdateCells(BeamPicture& b, const CanvasRect& area) {
-  const int f = b.block;
-  const int cx0 = area.x / f, cx1 = (area.x + area.w - 1) / f;
-  const int cy0 = area.y / f, cy1 = (area.y + area.h - 1) / f;
-  const int x0 = cx0 * f, x1 = std::min(b.width, (cx1 + 1) * f);
-  constexpr int kRun = 8;
-  for (int cy = cy0; cy <= cy1; ++cy) {
-    uint64_t* cells = CellRow(b, cy);
-    std::fill(cells + cx0, cells + cx1 + 1, uint64_t{0});
-    for (int y = cy * f; y < std::min(b.height, cy * f + f); ++y) {
-      const uint32_t* row = b.plain.data() + static_cast<size_t>(y) * b.width;
-      for (int run = x0; run < x1; run += kRun) {
-        const int end = std::min(x1, run + kRun);
-        uint32_t any = 0;
-        for (int x = run; x < end; ++x) any |= row[x];
-        if (!any) continue;
-        for (int x = run; x < end; ++x)
-          if (row[x]) cells[x / f] += Split21(row[x]);
-      }
-    }
-  }
-}
-
 // Per byte, the larger of a and b into a, n pixels.
 void MaxInto(uint32_t* __restrict a, const uint32_t* __restrict b, int n) {
   uint8_t* x = reinterpret_cast<uint8_t*>(a);
@@ -143,13 +118,13 @@ void MaxInto(uint32_t* __restrict a, const uint32_t* __restrict b, int n) {
 // Bright's row y over columns x0 .. x0+n-1 (inside the picture), gathered
 // from plain: the largest of the beam x beam square, channel by channel.
 const uint32_t* BrightRow(BeamPicture& b, int y, int x0, int n) {
-  const uint32_t* plainRow = b.plain.data() + static_cast<size_t>(y) * b.width;
+  const uint32_t* plainRow = Plain(b) + static_cast<size_t>(y) * b.width;
   if (b.beam == 1) return plainRow + x0;
   const int a0 = b.beam / 2, a1 = (b.beam - 1) / 2;  // reads rows and columns from -a0 to +a1
   const int c0 = std::max(0, x0 - a0), c1 = std::min(b.width, x0 + n + a1);
   b.column.assign(plainRow + c0, plainRow + c1);  // the rows' largest, column by column
   for (int yy = std::max(0, y - a0); yy <= std::min(b.height - 1, y + a1); ++yy)
-    if (yy != y) MaxInto(b.column.data(), b.plain.data() + static_cast<size_t>(yy) * b.width + c0, c1 - c0);
+    if (yy != y) MaxInto(b.column.data(), Plain(b) + static_cast<size_t>(yy) * b.width + c0, c1 - c0);
   b.bright.assign(static_cast<size_t>(n), 0u);
   for (int dx = -a0; dx <= a1; ++dx) {
     const int from = std::max(x0, c0 - dx), to = std::min(x0 + n, c1 - dx);
@@ -158,131 +133,240 @@ const uint32_t* BrightRow(BeamPicture& b, int y, int x0, int n) {
   return b.bright.data();
 }
 
-// Bright plus the halo over one band of rows.
-void DrawGlowBand(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY, bool swap) {
-  const int f = b.block;
-  int shift = 2;  // 4 * block^2, the upsampling's weights together, is 1 << shift
-  while ((1 << shift) < 4 * f * f) ++shift;
-  // A picture scaled up from its canvas draws a line over about as many plain
-  // pixels as the scale: the gain shrinks with it, so the halo stays as bright.
-  const int spread = std::max(1, (b.height + b.srcH / 2) / std::max(1, b.srcH));
-  const uint64_t gain = kGlowGain / static_cast<uint64_t>(f * spread);
-  // The cells the upsampling reads, and the blur's rows around them.
-  const int cx0 = CellBefore(area.x, f), cx1 = CellBefore(area.x + area.w - 1, f) + 1;
-  const int cy0 = CellBefore(area.y, f), cy1 = CellBefore(area.y + area.h - 1, f) + 1;
-  const int nx = cx1 - cx0 + 1, ny = cy1 - cy0 + 1;
-  b.across.resize(static_cast<size_t>(ny + 4) * nx);
-  b.acrossLit.assign(static_cast<size_t>(ny + 4), 0);
-  for (int cy = cy0 - 2; cy <= cy1 + 2; ++cy) {
-    const uint64_t* cells = CellRow(b, cy);
-    uint64_t any = 0;
-    for (int i = cx0 - 2; i <= cx1 + 2; ++i) any |= cells[i];
-    if (!any) continue;
-    b.acrossLit[cy - (cy0 - 2)] = 1;
-    uint64_t* to = b.across.data() + static_cast<size_t>(cy - (cy0 - 2)) * nx;
-    for (int i = 0; i < nx; ++i) {
-      const uint64_t* c = cells + cx0 + i - 2;
+// Vectors of 16 bytes (GCC and Clang vector extensions; SSE2 on x86-64).
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+
+template <class V>
+inline V LoadVector(const void* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class V>
+inline void StoreVector(void* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+inline U8x16 SaturatingAdd(U8x16 a, U8x16 b) {
+  const U8x16 room = ~a;
+  return a + (b < room ? b : room);
+}
+
+// The halo's pixel rows, one at a time, from its cells: the sums blurred
+// across (1 2 3 2 1) into a ring of five rows, those blurred down into a ring
+// of two halo rows (16 bits a channel, gain applied), and the two halo rows
+// around a pixel row mixed down into one row of cells, which each pair of
+// cells then mixes across for the block pixels between their centres. All
+// the work for a pixel is done in registers and the picture is written once;
+// pixels between dark cells take bright alone.
+class GlowRows {
+ public:
+  GlowRows(BeamPicture& b, const CanvasRect& area, bool swap) : b_(b), area_(area), swap_(swap) {
+    f_ = GlowBlock(b.beam);
+    blockShift_ = 0;
+    while ((1 << blockShift_) < f_) ++blockShift_;
+    shift_ = 2;  // 4 * block^2, the upsampling's weights together, is 1 << shift
+    while ((1 << shift_) < 4 * f_ * f_) ++shift_;
+    // A picture scaled up from its canvas draws a line over about as many plain
+    // pixels as the scale: the gain shrinks with it, so the halo stays as bright.
+    const int spread = std::max(1, (b.height + b.srcH / 2) / std::max(1, b.srcH));
+    gain_ = static_cast<uint32_t>(kGlowGain / static_cast<uint64_t>(f_ * spread));
+    cx0_ = CellBefore(area.x, f_);
+    nx_ = CellBefore(area.x + area.w - 1, f_) + 1 - cx0_ + 1;
+    b.across.resize(static_cast<size_t>(5) * nx_);
+    b.acrossLit.assign(5, 0);
+    b.up.resize(static_cast<size_t>(12) * nx_ + 8);  // two halo rows and the mixed row, 4 channels a cell
+    b.haloLit.assign(static_cast<size_t>(2) * nx_, 0);
+    nextHalo_ = CellBefore(area.y, f_);
+    for (int cy = nextHalo_ - 2; cy < nextHalo_ + 2; ++cy) Across(cy);
+    // Weights of the pixel pairs of a pair of cells: pixel p of the block
+    // between their centres takes (2f - t) of the left cell and t of the
+    // right, t = 2p + 1. A vector holds the two cells (4 lanes each) and the
+    // same swapped, so pixel 2k mixes in the low half and 2k+1 in the high.
+    for (int k = 0; k < f_ / 2; ++k) {
+      const uint16_t t0 = static_cast<uint16_t>(4 * k + 1), t1 = static_cast<uint16_t>(4 * k + 3);
+      const uint16_t two = static_cast<uint16_t>(2 * f_);
+      for (int l = 0; l < 4; ++l) {
+        weightsAsIs_[k][l] = static_cast<uint16_t>(two - t0), weightsAsIs_[k][l + 4] = t1;
+        weightsSwapped_[k][l] = t0, weightsSwapped_[k][l + 4] = static_cast<uint16_t>(two - t1);
+      }
+    }
+  }
+
+  void Row(int y, const uint32_t* bright, uint32_t* to) {
+    const int cy = CellBefore(y, f_), ty = 2 * y + 1 - f_ - 2 * f_ * cy;
+    while (nextHalo_ <= cy + 1) Halo(nextHalo_++);
+    if (runsFor_ != cy) LitRuns(cy);
+    // The two halo rows mixed down over the lit runs: 16-bit channels, at most 255 * 2f.
+    const uint16_t w0 = static_cast<uint16_t>(2 * f_ - ty), w1 = static_cast<uint16_t>(ty);
+    const uint16_t* h0 = HaloRow(cy);
+    const uint16_t* h1 = HaloRow(cy + 1);
+    uint16_t* v = MixedRow();
+    const int end = area_.x + area_.w;
+    int dark = area_.x;  // the dark run not yet written starts here
+    for (const auto& [i0, i1] : b_.runs) {
+      for (int i = 4 * i0; i < 4 * (i1 + 1); ++i) v[i] = static_cast<uint16_t>(w0 * h0[i] + w1 * h1[i]);
+      // Across, pair of cells by pair; pairs cut by the area's edge pixel by pixel.
+      const int start = std::max(area_.x, (cx0_ + i0) * f_ + f_ / 2);
+      if (dark < start) WriteRow(bright + (dark - area_.x), start - dark, to + (dark - area_.x), swap_);
+      for (int i = i0; i < i1; ++i) {
+        const int left = (cx0_ + i) * f_ + f_ / 2;
+        if (left >= area_.x && left + f_ <= end)
+          Block(v + 4 * i, bright + (left - area_.x), to + (left - area_.x));
+        else
+          Pixels(v + 4 * i, left, std::max(area_.x, left), std::min(end, left + f_), bright - area_.x, to - area_.x);
+      }
+      dark = std::min(end, (cx0_ + i1 - 1) * f_ + f_ / 2 + f_);
+    }
+    if (dark < end) WriteRow(bright + (dark - area_.x), end - dark, to + (dark - area_.x), swap_);
+  }
+
+ private:
+  uint64_t* AcrossRow(int cy) { return b_.across.data() + static_cast<size_t>(Ring(cy, 5)) * nx_; }
+  uint16_t* HaloRow(int cy) { return b_.up.data() + static_cast<size_t>(cy & 1) * 4 * nx_; }
+  uint16_t* MixedRow() { return b_.up.data() + static_cast<size_t>(8) * nx_; }
+  uint8_t* CellsLit(int cy) { return b_.haloLit.data() + static_cast<size_t>(cy & 1) * nx_; }
+  static int Ring(int cy, int n) { return ((cy % n) + n) % n; }
+
+  // Cell row cy summed from plain, for the cells from cx0 - 2 to cx1 + 2:
+  // the lit pixels are found sixteen at a time and added to their cells.
+  void Sum(int cy, uint64_t* sums) {
+    std::fill(sums, sums + nx_ + 4, uint64_t{0});
+    const int first = cx0_ - 2;
+    const int x0 = std::max(0, first * f_), x1 = std::min(b_.width, (cx0_ + nx_ + 2) * f_);
+    const int y0 = std::max(0, cy * f_), y1 = std::min(b_.height, cy * f_ + f_);
+    if (x0 >= x1) return;
+    constexpr int kRun = 16;
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* row = Plain(b_) + static_cast<size_t>(y) * b_.width;
+      int run = x0;
+      for (; run < x1; run += kRun) {
+        int end = run + kRun;
+        if (end <= x1) {
+          const U32x4 any = LoadVector<U32x4>(row + run) | LoadVector<U32x4>(row + run + 4) |
+                            LoadVector<U32x4>(row + run + 8) | LoadVector<U32x4>(row + run + 12);
+          if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
+        } else {
+          end = x1;
+        }
+        for (int x = run; x < end; ++x)
+          if (row[x]) sums[(x >> blockShift_) - first] += Split21(row[x]);
+      }
+    }
+  }
+
+  // Cell row cy blurred across, into its slot of the ring.
+  void Across(int cy) {
+    b_.cells.resize(static_cast<size_t>(nx_) + 4);
+    uint64_t* cells = b_.cells.data();
+    bool any = false;
+    if (cy >= 0 && cy * f_ < b_.height) {
+      Sum(cy, cells);
+      for (int i = 0; i < nx_ + 4; ++i) any |= cells[i] != 0;
+    }
+    b_.acrossLit[Ring(cy, 5)] = any;
+    if (!any) return;
+    uint64_t* to = AcrossRow(cy);
+    for (int i = 0; i < nx_; ++i) {
+      const uint64_t* c = cells + i;
       to[i] = c[0] + 2 * c[1] + 3 * c[2] + 2 * c[3] + c[4];
     }
   }
-  b.halo.assign(static_cast<size_t>(ny) * nx, 0u);
-  b.haloLit.assign(static_cast<size_t>(ny), 0);
-  b.sums.resize(static_cast<size_t>(nx));
-  for (int j = 0; j < ny; ++j) {
-    uint64_t* sum = b.sums.data();
-    bool lit = false;
-    for (int k = 0; k < 5; ++k) {
-      if (!b.acrossLit[j + k]) continue;
-      const uint64_t* row = b.across.data() + static_cast<size_t>(j + k) * nx;
-      if (!lit) std::fill(sum, sum + nx, uint64_t{0});
-      lit = true;
-      for (int i = 0; i < nx; ++i) sum[i] += kBlur[k] * row[i];
+
+  // Halo row cy: the five rows around it blurred down, channels taken apart;
+  // which of its cells are lit.
+  void Halo(int cy) {
+    Across(cy + 2);
+    uint8_t* lit = CellsLit(cy);
+    bool any = false;
+    for (int k = 0; k < 5; ++k) any |= b_.acrossLit[Ring(cy - 2 + k, 5)] != 0;
+    uint16_t* h = HaloRow(cy);
+    if (!any) {  // read as zeros beside a lit row, never as an older row
+      std::fill(lit, lit + nx_, uint8_t{0});
+      std::fill(h, h + 4 * nx_, uint16_t{0});
+      return;
     }
-    if (!lit) continue;
-    b.haloLit[j] = 1;
-    uint32_t* h = b.halo.data() + static_cast<size_t>(j) * nx;
-    for (int i = 0; i < nx; ++i) {
-      const uint64_t s = sum[i];
-      if (!s) continue;
-      const uint32_t red = static_cast<uint32_t>(std::min<uint64_t>(((s & kPackedMask) * gain) >> 16, 255));
-      const uint32_t green =
-          static_cast<uint32_t>(std::min<uint64_t>(((s >> kPackedShift & kPackedMask) * gain) >> 16, 255));
-      const uint32_t blue =
-          static_cast<uint32_t>(std::min<uint64_t>(((s >> 2 * kPackedShift & kPackedMask) * gain) >> 16, 255));
-      h[i] = red | green << 8 | blue << 16;
+    b_.sums.assign(static_cast<size_t>(nx_), 0);  // a dark row of the blur reads as this
+    const uint64_t* zero = b_.sums.data();
+    const uint64_t* r[5];
+    for (int k = 0; k < 5; ++k) r[k] = b_.acrossLit[Ring(cy - 2 + k, 5)] ? AcrossRow(cy - 2 + k) : zero;
+    const int red = swap_ ? 2 : 0, blue = swap_ ? 0 : 2;
+    for (int i = 0; i < nx_; ++i) {
+      const uint64_t middle = r[2][i];
+      const uint64_t s = r[0][i] + r[4][i] + ((r[1][i] + r[3][i]) << 1) + middle + (middle << 1);
+      lit[i] = s != 0;
+      h[4 * i + red] = static_cast<uint16_t>(std::min<uint32_t>((static_cast<uint32_t>(s & kPackedMask) * gain_) >> 16, 255));
+      h[4 * i + 1] = static_cast<uint16_t>(
+          std::min<uint32_t>((static_cast<uint32_t>(s >> kPackedShift & kPackedMask) * gain_) >> 16, 255));
+      h[4 * i + blue] = static_cast<uint16_t>(
+          std::min<uint32_t>((static_cast<uint32_t>(s >> 2 * kPackedShift & kPackedMask) * gain_) >> 16, 255));
+      h[4 * i + 3] = 0;
     }
   }
-  // Upsampling: a cell row mixed across into 16-bit channels at every pixel
-  // of the band (two such rows kept, the band's rows go down), then for each
-  // pixel row the two cell rows around it mixed down and added to bright.
-  // Strips of kStrip pixels where both cell rows are dark take bright alone.
-  constexpr int kStrip = 32;
-  const int strips = (area.w + kStrip - 1) / kStrip;
-  b.up.resize(static_cast<size_t>(8) * area.w);
-  b.upLit.resize(static_cast<size_t>(2) * strips);
-  b.glowRow.resize(static_cast<size_t>(area.w));
-  int upRow[2] = {-1, -1};  // the cell row (from cy0) each half of b.up holds
-  auto upsampled = [&](int j) -> const uint16_t* {
-    uint16_t* u = b.up.data() + static_cast<size_t>(j & 1) * 4 * area.w;
-    if (upRow[j & 1] == j) return u;
-    upRow[j & 1] = j;
-    const uint32_t* h = b.halo.data() + static_cast<size_t>(j) * nx;
-    uint8_t* stripLit = b.upLit.data() + static_cast<size_t>(j & 1) * strips;
-    std::fill(stripLit, stripLit + strips, uint8_t{0});
-    if (!b.haloLit[j]) {  // a dark cell row beside a lit one: its strips are read as zeros, not as an older row
-      std::fill(u, u + 4 * area.w, uint16_t{0});
-      return u;
+
+  // The runs of pairs of cells (i, i+1) lit in halo row cy or cy + 1, as
+  // [first pair, end pair) of the pairs 0 .. nx-2.
+  void LitRuns(int cy) {
+    runsFor_ = cy;
+    b_.runs.clear();
+    const uint8_t* a = CellsLit(cy);
+    const uint8_t* c = CellsLit(cy + 1);
+    int open = -1;
+    for (int i = 0; i + 1 < nx_; ++i) {
+      const bool lit = (a[i] | a[i + 1] | c[i] | c[i + 1]) != 0;
+      if (lit && open < 0) open = i;
+      if (!lit && open >= 0) b_.runs.emplace_back(open, i), open = -1;
     }
-    uint16_t* at = u - 4 * area.x;
-    for (int i = 0; i + 1 < nx; ++i) {
-      const int left = (cx0 + i) * f + f / 2;  // the first pixel mixing cells i and i+1
-      const int x0 = std::max(area.x, left), x1 = std::min(area.x + area.w, left + f);
-      if (x0 >= x1) continue;
-      if ((h[i] | h[i + 1]) == 0) {
-        std::fill(at + 4 * x0, at + 4 * x1, uint16_t{0});
-        continue;
-      }
-      for (int k = (x0 - area.x) / kStrip; k <= (x1 - 1 - area.x) / kStrip; ++k) stripLit[k] = 1;
+    if (open >= 0) b_.runs.emplace_back(open, nx_ - 1);
+  }
+
+  // The f pixels between the centres of two cells (their mixed channels at v), four at a time.
+  void Block(const uint16_t* v, const uint32_t* bright, uint32_t* to) {
+    const U16x8 asIs = LoadVector<U16x8>(v);
+    const U16x8 swapped = __builtin_shufflevector(asIs, asIs, 4, 5, 6, 7, 0, 1, 2, 3);
+    for (int k = 0; k < f_ / 2; k += 2) {
+      const U16x8 a = (asIs * weightsAsIs_[k] + swapped * weightsSwapped_[k]) >> shift_;
+      const U16x8 c = (asIs * weightsAsIs_[k + 1] + swapped * weightsSwapped_[k + 1]) >> shift_;
+      const U8x16 halo =
+          __builtin_convertvector(__builtin_shufflevector(a, c, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                  U8x16);
+      U32x4 lit = LoadVector<U32x4>(bright + 2 * k);
+      if (swap_) lit = (lit & 0xFF00) | (lit & 0xFF) << 16 | (lit >> 16 & 0xFF);
+      StoreVector(to + 2 * k, SaturatingAdd(reinterpret_cast<U8x16&>(lit), halo));
+    }
+  }
+
+  // The same for pixels x0 .. x1-1 of a block cut by the area's edge, one by one.
+  void Pixels(const uint16_t* v, int left, int x0, int x1, const uint32_t* bright, uint32_t* to) {
+    for (int x = x0; x < x1; ++x) {
+      const int t = 2 * (x - left) + 1;
+      const uint32_t p = swap_ ? SwapRedBlue(bright[x]) : bright[x];
+      uint32_t q = 0;
       for (int c = 0; c < 4; ++c) {
-        const int v0 = h[i] >> (8 * c) & 0xFF, v1 = h[i + 1] >> (8 * c) & 0xFF;
-        for (int x = x0; x < x1; ++x) {
-          const int t = 2 * (x - left) + 1;
-          at[4 * x + c] = static_cast<uint16_t>(v0 * (2 * f - t) + v1 * t);
-        }
+        const int halo = (v[c] * (2 * f_ - t) + v[4 + c] * t) >> shift_;
+        q |= static_cast<uint32_t>(std::min(255, static_cast<int>(p >> (8 * c) & 0xFF) + halo)) << (8 * c);
       }
-    }
-    return u;
-  };
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const int cy = CellBefore(y, f), ty = 2 * y + 1 - f - 2 * f * cy;
-    const int j = cy - cy0;
-    const uint32_t* bright = BrightRow(b, y, area.x, area.w);
-    uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + area.x;
-    if (!b.haloLit[j] && !b.haloLit[j + 1]) {
-      WriteRow(bright, area.w, to, swap);
-      continue;
-    }
-    const uint16_t* u0 = upsampled(j);
-    const uint16_t* u1 = upsampled(j + 1);
-    const uint8_t* lit0 = b.upLit.data() + static_cast<size_t>(j & 1) * strips;
-    const uint8_t* lit1 = b.upLit.data() + static_cast<size_t>((j + 1) & 1) * strips;
-    const uint16_t w0 = static_cast<uint16_t>(2 * f - ty), w1 = static_cast<uint16_t>(ty);
-    const uint8_t* lit = reinterpret_cast<const uint8_t*>(bright);
-    uint8_t* sum = reinterpret_cast<uint8_t*>(b.glowRow.data());
-    for (int k = 0; k < strips; ++k) {
-      const int x0 = k * kStrip, n = std::min(area.w, x0 + kStrip) - x0;
-      if (!lit0[k] && !lit1[k]) {
-        WriteRow(bright + x0, n, to + x0, swap);
-        continue;
-      }
-      for (int i = 4 * x0; i < 4 * (x0 + n); ++i) {
-        const uint16_t halo = static_cast<uint16_t>(w0 * u0[i] + w1 * u1[i]) >> shift;
-        const uint16_t v = static_cast<uint16_t>(lit[i] + halo);
-        sum[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
-      }
-      WriteRow(b.glowRow.data() + x0, n, to + x0, swap);
+      to[x] = q;
     }
   }
+
+  BeamPicture& b_;
+  const CanvasRect area_;
+  const bool swap_;
+  int f_ = 4, blockShift_ = 2, shift_ = 6, cx0_ = 0, nx_ = 0, nextHalo_ = 0;
+  int runsFor_ = INT32_MIN;  // the cell row b.runs was found for
+  uint32_t gain_ = 0;
+  U16x8 weightsAsIs_[4], weightsSwapped_[4];
+};
+
+// Bright plus the halo over an area.
+void DrawGlow(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY, bool swap) {
+  GlowRows rows(b, area, swap);
+  for (int y = area.y; y < area.y + area.h; ++y)
+    rows.Row(y, BrightRow(b, y, area.x, area.w), out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + area.x);
 }
 
 }  // namespace
@@ -338,7 +422,6 @@ bool PrepareBeamPicture(BeamPicture& b, BeamLook look, const Canvas& c, int widt
   b.beam = BeamWidth(b.height);
   b.reach = BeamReach(look, b.beam);
   b.plain.assign(static_cast<size_t>(b.width) * b.height, 0);
-  b.cells.clear();
   if (b.width != c.width || b.height != c.height) PrepareScaler(b.scaler, c.width, c.height, b.width, b.height);
   b.tiles = Canvas{};
   b.tiles.width = b.width, b.tiles.height = b.height;
@@ -351,41 +434,23 @@ bool PrepareBeamPicture(BeamPicture& b, BeamLook look, const Canvas& c, int widt
 std::vector<CanvasRect> UpdateBeamPicture(BeamPicture& b, const Canvas& c, const std::vector<CanvasRect>& changed) {
   if (c.width != b.srcW || c.height != b.srcH || b.plain.empty()) return {};
   const bool exact = b.width == c.width && b.height == c.height;
-  // Glow's cells follow the beam width, which the caller may set after preparing.
-  bool newCells = false;
-  if (b.look == BeamLook::kGlow && (b.block != GlowBlock(b.beam) || b.cells.empty())) {
-    b.block = GlowBlock(b.beam);
-    b.cellsW = (b.width + b.block - 1) / b.block + 2 * kCellBorder;
-    const int cellsH = (b.height + b.block - 1) / b.block + 2 * kCellBorder;
-    b.cells.assign(static_cast<size_t>(b.cellsW) * cellsH, 0);
-    newCells = true;
-  }
+  b.source = exact ? c.pixels.data() : nullptr;
   for (const CanvasRect& r : changed) {
     const CanvasRect a = Intersect(exact ? r : ScaledArea(b.scaler, r), b.width, b.height);
     if (a.w <= 0 || a.h <= 0) continue;
-    if (exact)
-      CopyCanvasArea(c, a, b.plain.data(), b.width, 0, 0, false);
-    else
-      ScaleCanvasArea(b.scaler, c, a, b.plain.data(), b.width, 0, 0, false);
-    if (b.look == BeamLook::kGlow && !newCells) UpdateCells(b, a);
+    if (!exact) ScaleCanvasArea(b.scaler, c, a, b.plain.data(), b.width, 0, 0, false);
     MarkCanvasDirty(b.tiles, int64_t{a.x} - b.reach, int64_t{a.y} - b.reach, int64_t{a.x} + a.w - 1 + b.reach,
                     int64_t{a.y} + a.h - 1 + b.reach);
   }
-  if (newCells) {
-    UpdateCells(b, CanvasRect{0, 0, b.width, b.height});
-    TakeDirtyRects(b.tiles);
-    return {CanvasRect{0, 0, b.width, b.height}};
-  }
   std::vector<CanvasRect> areas = TakeDirtyRects(b.tiles);
-  // The halo reads its cells around every area, band by band: many small
-  // areas read far more than the picture holds, and the whole picture in one
-  // piece costs less.
+  // The halo reads its cells around every area: many small areas read far
+  // more than the picture holds, and the whole picture in one piece costs less.
   if (b.look == BeamLook::kGlow && areas.size() > 1) {
-    const int64_t margin = 4 * int64_t{b.block};
-    const int64_t whole = int64_t{b.width} * (b.height + margin * ((b.height + kBandRows - 1) / kBandRows));
+    const int64_t margin = 4 * int64_t{GlowBlock(b.beam)};
+    const int64_t whole = (int64_t{b.width} + margin) * (b.height + margin);
     int64_t cost = 0;
     for (const CanvasRect& a : areas) {
-      cost += (a.w + margin) * (a.h + margin * ((a.h + kBandRows - 1) / kBandRows));
+      cost += (a.w + margin) * (a.h + margin);
       if (cost >= whole) return {CanvasRect{0, 0, b.width, b.height}};
     }
   }
@@ -398,17 +463,16 @@ void DrawBeamArea(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pit
   if (a.w <= 0 || a.h <= 0) return;
   if (b.look == BeamLook::kThin) {
     for (int y = a.y; y < a.y + a.h; ++y)
-      WriteRow(b.plain.data() + static_cast<size_t>(y) * b.width + a.x, a.w,
+      WriteRow(Plain(b) + static_cast<size_t>(y) * b.width + a.x, a.w,
                out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + a.x, swapRedBlue);
     return;
   }
-  for (int y = a.y; y < a.y + a.h; y += kBandRows) {
-    const CanvasRect band{a.x, y, a.w, std::min(kBandRows, a.y + a.h - y)};
-    if (b.look == BeamLook::kBright)
-      DrawBright(b, band, out, pitch, outX, outY, swapRedBlue);
-    else
-      DrawGlowBand(b, band, out, pitch, outX, outY, swapRedBlue);
+  if (b.look == BeamLook::kGlow) {
+    DrawGlow(b, a, out, pitch, outX, outY, swapRedBlue);
+    return;
   }
+  for (int y = a.y; y < a.y + a.h; y += kBandRows)
+    DrawBright(b, CanvasRect{a.x, y, a.w, std::min(kBandRows, a.y + a.h - y)}, out, pitch, outX, outY, swapRedBlue);
 }
 
 std::vector<uint32_t> ShownPicture(const Canvas& c, BeamLook look, int width, int height) {

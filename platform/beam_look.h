@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -40,17 +41,15 @@ struct BeamPicture {
   int width = 0, height = 0;  // the picture on the screen
   int srcW = 0, srcH = 0;     // the canvas it shows
   int beam = 1, reach = 0;
-  std::vector<uint32_t> plain;  // width * height, red in the low byte
+  std::vector<uint32_t> plain;  // width * height, red in the low byte (unused when shown 1:1)
+  const uint32_t* source = nullptr;  // the canvas's pixels when it is shown 1:1, else plain
   CanvasScaler scaler;
   Canvas tiles;  // which parts of the picture need their look drawn again (no pixels)
-  // Glow: plain's channels summed over cells of block x block pixels, with a
-  // border of empty cells, cellsW cells a row.
-  int block = 0, cellsW = 0;
-  std::vector<uint64_t> cells;
-  std::vector<uint32_t> bright, column, halo, glowRow;  // scratch
-  std::vector<uint64_t> across, sums;                    // scratch for the halo
-  std::vector<uint16_t> up;
-  std::vector<uint8_t> acrossLit, haloLit, upLit;
+  std::vector<uint32_t> bright, column;        // scratch
+  std::vector<uint64_t> cells, across, sums;   // scratch for the halo: a row of cells, the blur's rows
+  std::vector<uint16_t> up;                    // two halo rows and their mix, 16-bit channels
+  std::vector<uint8_t> acrossLit, haloLit;
+  std::vector<std::pair<int, int>> runs;
 };
 
 // Sets the picture up for a look, a canvas and a size on the screen. Returns

@@ -66,10 +66,15 @@ void PresentWhole(SdlScreen& s, Canvas& c) {
     s.beam.beam = BeamWidth(dst.h) * c.height / std::max(1, dst.h);
     s.beam.beam = std::max(1, s.beam.beam);
     s.beam.reach = BeamReach(s.look, s.beam.beam);
-    s.staging.resize(c.pixels.size());
-    for (const CanvasRect& a : UpdateBeamPicture(s.beam, c, {CanvasRect{0, 0, c.width, c.height}}))
-      DrawBeamArea(s.beam, a, s.staging.data(), c.width, 0, 0, false);
-    SDL_UpdateTexture(s.texture, nullptr, s.staging.data(), c.width * 4);
+    // Drawn straight into the texture, so that the picture is written once.
+    void* pixels = nullptr;
+    int pitch = 0;
+    UpdateBeamPicture(s.beam, c, {CanvasRect{0, 0, c.width, c.height}});
+    if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) == 0) {
+      DrawBeamArea(s.beam, CanvasRect{0, 0, c.width, c.height}, static_cast<uint32_t*>(pixels), pitch / 4, 0, 0,
+                   false);
+      SDL_UnlockTexture(s.texture);
+    }
   }
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);

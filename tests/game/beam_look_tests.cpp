@@ -163,6 +163,37 @@ TEST(BeamLook, MovedLineLeavesNoTrail) {
   }
 }
 
+// The window surface under X wants red high: a look drawn with red and blue
+// swapped, whole or as an area whose edges cut the halo's cells, is the
+// same picture with the channels swapped.
+TEST(BeamLook, SwappedChannelsAndCutAreasGiveTheSamePicture) {
+  const struct {
+    BeamLook look;
+    int width, height;
+  } cases[] = {{BeamLook::kGlow, 320, 240}, {BeamLook::kGlow, 400, 300}, {BeamLook::kGlow, 640, 2160},
+               {BeamLook::kBright, 640, 2160}};
+  auto swap = [](uint32_t p) { return (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF); };
+  const Canvas c = Fixture(320, 240);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(BeamLookName(k.look)) + " " + std::to_string(k.width) + "x" + std::to_string(k.height));
+    const std::vector<uint32_t> plain = ShownPicture(c, k.look, k.width, k.height);
+    for (const CanvasRect area : {CanvasRect{0, 0, k.width, k.height}, CanvasRect{37, 21, 101, 77},
+                                  CanvasRect{k.width - 59, k.height - 43, 59, 43}}) {
+      BeamPicture b;
+      ASSERT_TRUE(PrepareBeamPicture(b, k.look, c, k.width, k.height));
+      UpdateBeamPicture(b, c, {CanvasRect{0, 0, c.width, c.height}});
+      std::vector<uint32_t> shown(static_cast<size_t>(k.width) * k.height, 0xDEADBEEF);
+      DrawBeamArea(b, area, shown.data(), k.width, 0, 0, true);
+      for (int y = 0; y < k.height; ++y)
+        for (int x = 0; x < k.width; ++x) {
+          const size_t i = static_cast<size_t>(y) * k.width + x;
+          const bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+          ASSERT_EQ(shown[i], inside ? swap(plain[i]) : 0xDEADBEEF) << x << "," << y;
+        }
+    }
+  }
+}
+
 // Every look's whole picture of a busy canvas (lines of every slope and colour,
 // some running off the canvas, a block of close parallel lines, points at the
 // edges), shown 1:1, scaled up and down, and at the heights where the halo's
