@@ -88,6 +88,7 @@ class WebPlatform : public Platform {
     const int n = WebTakeInput(records, kWebInputMax);
     saveDue = pressedSincePass;
     pressedSincePass = false;
+    ReleaseHeldOver();
     for (int i = 0; i < n; ++i) Apply(records + 4 * i);
     RefreshJoysticks();
     return true;
@@ -233,6 +234,11 @@ class WebPlatform : public Platform {
   std::unique_ptr<uint32_t[]> rgba;  // the canvas as the page's picture wants it: opaque RGBA
   BeamPicture beam;                  // the beam look's picture, when it is not Thin
   uint8_t keys[256] = {};
+  // A key pressed and let go between two passes stays down for one pass, so
+  // that loops reading the key states (the initials entry, the ships) see
+  // the tap when a slow device runs a few passes a second.
+  bool downThisPass[256] = {};
+  std::vector<int> heldOver;
   std::vector<KeyEvent> keyEvents;
   int mouseDx = 0, mouseDy = 0, mouseButtons = 0;
   WebPadSlots pads;  // the browser's gamepads as joysticks 0, 1, ...
@@ -293,6 +299,20 @@ class WebPlatform : public Platform {
                bottom - top);
   }
 
+  // The releases held over from the last pass take effect now.
+  void ReleaseHeldOver() {
+    for (int vk : heldOver) keys[vk] = 0;
+    heldOver.clear();
+    std::fill(downThisPass, downThisPass + 256, false);
+    SyncModifiers();
+  }
+  void SyncModifiers() {
+    // The generic shift, control and alt codes follow either side's key.
+    keys[16] = keys[160] | keys[161];
+    keys[17] = keys[162] | keys[163];
+    keys[18] = keys[164] | keys[165];
+  }
+
   void Apply(const int32_t* r) {
     switch (r[0]) {
       case kWebInputKeyDown:
@@ -300,11 +320,16 @@ class WebPlatform : public Platform {
         int vk = r[1];
         if (vk <= 0 || vk > 255) break;
         const bool down = r[0] == kWebInputKeyDown;
+        if (!down && downThisPass[vk]) {
+          heldOver.push_back(vk);
+          break;
+        }
+        if (down) {
+          downThisPass[vk] = true;
+          std::erase(heldOver, vk);  // down again before its release was shown: it is held
+        }
         keys[vk] = down ? 0x80 : 0;
-        // The generic shift, control and alt codes follow either side's key.
-        keys[16] = keys[160] | keys[161];
-        keys[17] = keys[162] | keys[163];
-        keys[18] = keys[164] | keys[165];
+        SyncModifiers();
         if (!down) break;
         pressedSincePass = true;
         if (vk >= 160 && vk <= 165) vk = 16 + (vk - 160) / 2;  // events name the generic modifier
@@ -324,6 +349,7 @@ class WebPlatform : public Platform {
       }
       case kWebInputBlur:  // the page lost the keyboard: nothing stays held
         std::fill(keys, keys + 256, 0);
+        heldOver.clear();
         mouseButtons = 0;
         break;
       default: break;
