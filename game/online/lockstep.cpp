@@ -237,14 +237,19 @@ void DropLaggingWatchers(GameWindow& g) {
 // and those of the two packets before (a lost packet is made good a frame
 // later), and once a joiner's answer is overdue, every frame from the first it lacks.
 
+// The first kept Frame at or after frame, searching from `from` on.
+std::deque<SentFrame>::iterator SentFrameFrom(std::deque<SentFrame>& sent, std::deque<SentFrame>::iterator from,
+                                              uint32_t frame) {
+  return std::lower_bound(from, sent.end(), frame, [](const SentFrame& s, uint32_t f) { return s.frame < f; });
+}
+
 // fresh: the frames from newFrom on just went out for the first time. False when nothing went.
 bool SendFramesTo(GameWindow& g, OnlineMachine& m, bool fresh, uint32_t newFrom, int64_t now) {
   OnlineState& o = g.online;
   if (o.sentFrames.empty() || o.sentFrame == kNoFrame) return false;
   const uint32_t lacking = std::max(m.need, o.sentFrames.front().frame);
   if (lacking > o.sentFrame) return false;  // it has them all
-  auto at = std::lower_bound(o.sentFrames.begin(), o.sentFrames.end(), lacking,
-                             [](const SentFrame& s, uint32_t f) { return s.frame < f; });
+  auto at = SentFrameFrom(o.sentFrames, o.sentFrames.begin(), lacking);
   const bool overdue = now - std::max(at->sentAt, m.repairedAt) > o.resendMicros;
   if (!fresh && !overdue) return false;
   uint32_t first = lacking;
@@ -256,7 +261,7 @@ bool SendFramesTo(GameWindow& g, OnlineMachine& m, bool fresh, uint32_t newFrom,
   NetPacket& p = o.framePacket;
   p.kind = PacketKind::Frame;
   p.machineCount = static_cast<uint8_t>(std::min<size_t>(o.machines.size(), kMostMachines));
-  at = std::lower_bound(at, o.sentFrames.end(), first, [](const SentFrame& s, uint32_t f) { return s.frame < f; });
+  at = SentFrameFrom(o.sentFrames, at, first);
   // More frames than a packet holds (many completed at once) go in several;
   // the kept frames bound how many.
   for (uint32_t f = first; f <= o.sentFrame && at != o.sentFrames.end();) {
@@ -361,8 +366,7 @@ void HandOverUnansweredFrames(GameWindow& g) {
   for (size_t m = 1; m < o.machines.size(); ++m) {
     const OnlineMachine& machine = o.machines[m];
     if (!machine.present) continue;
-    auto at = std::lower_bound(o.sentFrames.begin(), o.sentFrames.end(), machine.need,
-                               [](const SentFrame& s, uint32_t f) { return s.frame < f; });
+    auto at = SentFrameFrom(o.sentFrames, o.sentFrames.begin(), machine.need);
     for (; at != o.sentFrames.end(); ++at) {  // a packet a frame: few are left, and nothing is repeated
       p.frame = at->frame;
       p.frameCount = 1;
