@@ -46,7 +46,7 @@ static int32_t PlaceEdge(float v, bool absolute, float low, float high, float ce
 
 static int32_t KeepInside(int32_t pos, int32_t extent, int32_t window) {
   if (pos < 0) return 0;
-  if (pos + extent > window) return window - extent;
+  if (int64_t{pos} + extent > window) return window - extent;  // pos may be near INT32_MAX
   return pos;
 }
 

@@ -85,6 +85,8 @@ TEST(TextPlacement, CentredAbsoluteFractionAndPushedInside) {
       {false, 0, false, 0, 200, 0},
       {true, 1590, true, 895, 1578, 886},  // pushed back inside the window
       {true, -30, true, -5, 0, 0},
+      {true, 3e9f, true, 1e30f, 1578, 886},  // positions past any int are still pushed inside
+      {true, -3e9f, true, -1e30f, 0, 0},
   };
   for (const Case& c : cases) {
     TextWindow t(1600, 900);
