@@ -143,26 +143,71 @@ static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
   }
 }
 
+// The pixels of every short segment, worked out once: for a longer side of L
+// steps (1 to 16) and a shorter side of a steps, step n lights the pixel
+// along[L][n] steps along the longer side and across[L][a][n] across it, the
+// positions Bresenham's stepping below reaches. Entries past the segment's end
+// repeat its last pixel, so a short segment is always 16 stores whose
+// addresses do not depend on one another, with no loop whose length the
+// processor would have to guess (the lengths follow no pattern: one wrong
+// guess at each segment's end cost more than its pixels).
+constexpr int kShortSegment = 16;
+struct ShortSegmentSteps {
+  uint8_t along[kShortSegment + 1][kShortSegment];
+  uint8_t across[kShortSegment + 1][kShortSegment + 1][kShortSegment];
+};
+
+static constexpr ShortSegmentSteps MakeShortSegmentSteps() {
+  ShortSegmentSteps t{};
+  for (int L = 1; L <= kShortSegment; ++L)
+    for (int a = 0; a <= L; ++a) {
+      const int fall = a - L;
+      int f = (L >> 1) + fall, moved = 0;
+      for (int n = 0; n < L; ++n) {
+        t.along[L][n] = static_cast<uint8_t>(n);
+        t.across[L][a][n] = static_cast<uint8_t>(moved);
+        if (f >= 0) ++moved;
+        f += f >= 0 ? fall : a;
+      }
+      for (int n = L; n < kShortSegment; ++n) {
+        t.along[L][n] = t.along[L][L - 1];
+        t.across[L][a][n] = t.across[L][a][L - 1];
+      }
+    }
+  return t;
+}
+static constexpr ShortSegmentSteps kShortSegmentSteps = MakeShortSegmentSteps();
+
 // Steps a segment with both ends on the canvas, exactly as Bresenham does,
-// without any checks: such a segment never leaves the box of its ends. The
-// steps are the longer side, which moves every time; whether the shorter side
-// moves too is decided by the sign of f, taken as a mask (the moves follow no
-// pattern a branch predictor could learn, and the mask keeps the chain from
-// one step to the next at three operations). f is the error term measured from
-// the threshold: with L the longer and a the shorter side, the shorter side
-// moves while f >= 0, and f grows by a each step and falls by L when it moves.
-// Both orientations take the same loop.
+// without any checks: such a segment never leaves the box of its ends. Short
+// ones take the table above. Longer ones step along the longer side, which
+// moves every time; whether the shorter side moves too is decided by the sign
+// of f, taken as a mask (the moves follow no pattern a branch predictor could
+// learn, and the mask keeps the chain from one step to the next at three
+// operations). f is the error term measured from the threshold: with L the
+// longer and a the shorter side, the shorter side moves while f >= 0, and f
+// grows by a each step and falls by L when it moves. Both orientations take
+// the same code.
 static inline void StepOnCanvas(Canvas& c, int x0, int y0, int x1, int y1) {
   const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
   const ptrdiff_t w = c.width;
   const ptrdiff_t stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? w : -w;
   const bool xMajor = adx >= ady;
   const int L = xMajor ? adx : ady, a = xMajor ? ady : adx;
+  const uint32_t pen = c.pen;
+  uint32_t* p = c.pixels.data() + y0 * w + x0;
+  if (L <= kShortSegment) {
+    if (L == 0) return;
+    const ptrdiff_t along = xMajor ? stepX : stepY, across = xMajor ? stepY : stepX;
+    const uint8_t* u = kShortSegmentSteps.along[L];
+    const uint8_t* v = kShortSegmentSteps.across[L][a];
+#pragma GCC unroll 16
+    for (int n = 0; n < kShortSegment; ++n) p[u[n] * along + v[n] * across] = pen;
+    return;
+  }
   const ptrdiff_t diag = stepX + stepY, minorBack = xMajor ? -stepY : -stepX;
   const int fall = a - L;
   int f = (L >> 1) + fall;
-  const uint32_t pen = c.pen;
-  uint32_t* p = c.pixels.data() + y0 * w + x0;
   for (int n = L; n > 0; --n) {
     *p = pen;
     const int still = f >> 31;  // all ones when the shorter side stays

@@ -51,6 +51,19 @@ struct FixedRandom {
   }
 };
 
+// The textbook Bresenham line from a to b, end point left out, clipped pixel by pixel.
+void TextbookLine(std::vector<uint32_t>& px, int width, int height, CanvasPoint a, CanvasPoint b, uint32_t colour) {
+  int x0 = a.x, y0 = a.y;
+  const int dx = std::abs(b.x - x0), dy = -std::abs(b.y - y0), sx = x0 < b.x ? 1 : -1, sy = y0 < b.y ? 1 : -1;
+  int err = dx + dy;
+  while (x0 != b.x || y0 != b.y) {
+    if (x0 >= 0 && y0 >= 0 && x0 < width && y0 < height) px[static_cast<size_t>(y0) * width + x0] = colour;
+    const int e2 = 2 * err;
+    if (e2 >= dy) err += dy, x0 += sx;
+    if (e2 <= dx) err += dx, y0 += sy;
+  }
+}
+
 }  // namespace
 
 // Every tile a line lights is marked. Lines along an axis or inside a tile
@@ -230,15 +243,7 @@ TEST(CanvasLines, OutlinesLightTheTextbookPixels) {
   constexpr int kW = 211, kH = 137;
   FixedRandom next{777};
   auto textbook = [](std::vector<uint32_t>& px, CanvasPoint a, CanvasPoint b) {
-    int x0 = a.x, y0 = a.y;
-    const int dx = std::abs(b.x - x0), dy = -std::abs(b.y - y0), sx = x0 < b.x ? 1 : -1, sy = y0 < b.y ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != b.x || y0 != b.y) {
-      if (x0 >= 0 && y0 >= 0 && x0 < kW && y0 < kH) px[static_cast<size_t>(y0) * kW + x0] = 0xABCDEF;
-      const int e2 = 2 * err;
-      if (e2 >= dy) err += dy, x0 += sx;
-      if (e2 <= dx) err += dx, y0 += sy;
-    }
+    TextbookLine(px, kW, kH, a, b, 0xABCDEF);
   };
   for (int i = 0; i < 400; ++i) {
     const int count = 2 + next(12);
@@ -264,6 +269,35 @@ TEST(CanvasLines, OutlinesLightTheTextbookPixels) {
     ASSERT_EQ(oneByOne.pixels, expected) << "outline " << i;
     ASSERT_EQ(DirtyTiles(outline), DirtyTiles(oneByOne)) << "outline " << i;
   }
+}
+
+// Short segments take precomputed steps and always store 16 times, the
+// stores past the end repeating the last pixel. Every segment of up to 17
+// steps each way (both sides of the switch to stepping, and the empty
+// segment) must light exactly the textbook pixels, the end point left dark,
+// over a canvas already drawn on in another colour, and mark the tiles it lights.
+TEST(CanvasLines, EveryShortSegmentLightsTheTextbookPixels) {
+  constexpr int kW = 80, kH = 70, kReach = 17;
+  const CanvasPoint from{kW / 2 - 3, kH / 2 + 5};  // the segments cross tile edges
+  for (int dy = -kReach; dy <= kReach; ++dy)
+    for (int dx = -kReach; dx <= kReach; ++dx) {
+      const CanvasPoint to{from.x + dx, from.y + dy};
+      Canvas c = CleanCanvas(kW, kH);
+      std::fill(c.pixels.begin(), c.pixels.end(), 0x010203u);
+      std::vector<uint32_t> expected = c.pixels;
+      TextbookLine(expected, kW, kH, from, to, 0x405060);
+      SetPenColour(c, 0x405060);
+      const CanvasPoint points[] = {from, to};
+      Polyline(c, points, 2);
+      ASSERT_EQ(c.pixels, expected) << "segment to " << dx << "," << dy;
+      ASSERT_EQ(GetCanvasPixel(c, to.x, to.y), 0x010203u) << "segment to " << dx << "," << dy;
+      TileSet lit;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          if (GetCanvasPixel(c, x, y) == 0x405060u) lit.insert({x / kCanvasTile, y / kCanvasTile});
+      const TileSet marked = DirtyTiles(c);
+      for (const auto& t : lit) ASSERT_TRUE(marked.count(t)) << "segment to " << dx << "," << dy;
+    }
 }
 
 TEST(CanvasDirty, ManyOrLargeChangedPartsGoWhole) {
