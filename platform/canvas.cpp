@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 void ResizeCanvas(Canvas& c, int width, int height) {
   c.width = std::max(0, width);
@@ -143,51 +146,54 @@ static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
   }
 }
 
+#if defined(__x86_64__)
 // The pixels of every short segment, worked out once: for a longer side of L
-// steps (1 to 16) and a shorter side of a steps, step n lights the pixel
-// along[L][n] steps along the longer side and across[L][a][n] across it, the
+// steps (1 to 16) and a shorter side of a steps, entry n of steps[L][a] holds
+// how far along the longer side and how far across step n's pixel lies, the
 // positions Bresenham's stepping below reaches. Entries past the segment's end
 // repeat its last pixel, so a short segment is always 16 stores whose
 // addresses do not depend on one another, with no loop whose length the
 // processor would have to guess (the lengths follow no pattern: one wrong
-// guess at each segment's end cost more than its pixels).
+// guess at each segment's end cost more than its pixels). One multiply-add
+// turns four entries into four offsets, hence 16-bit steps and a canvas at
+// most kShortStepsWidth wide.
 constexpr int kShortSegment = 16;
+constexpr int kShortStepsWidth = 32767;
 struct ShortSegmentSteps {
-  uint8_t along[kShortSegment + 1][kShortSegment];
-  uint8_t across[kShortSegment + 1][kShortSegment + 1][kShortSegment];
+  alignas(16) int16_t steps[kShortSegment + 1][kShortSegment + 1][2 * kShortSegment];  // along, across per entry
 };
 
 static constexpr ShortSegmentSteps MakeShortSegmentSteps() {
   ShortSegmentSteps t{};
   for (int L = 1; L <= kShortSegment; ++L)
     for (int a = 0; a <= L; ++a) {
+      int16_t* e = t.steps[L][a];
       const int fall = a - L;
-      int f = (L >> 1) + fall, moved = 0;
-      for (int n = 0; n < L; ++n) {
-        t.along[L][n] = static_cast<uint8_t>(n);
-        t.across[L][a][n] = static_cast<uint8_t>(moved);
-        if (f >= 0) ++moved;
-        f += f >= 0 ? fall : a;
-      }
-      for (int n = L; n < kShortSegment; ++n) {
-        t.along[L][n] = t.along[L][L - 1];
-        t.across[L][a][n] = t.across[L][a][L - 1];
+      int f = (L >> 1) + fall, across = 0;
+      for (int n = 0; n < kShortSegment; ++n) {
+        e[2 * n] = static_cast<int16_t>(n < L ? n : L - 1);
+        e[2 * n + 1] = static_cast<int16_t>(across);
+        if (n + 1 < L) {
+          if (f >= 0) ++across;
+          f += f >= 0 ? fall : a;
+        }
       }
     }
   return t;
 }
 static constexpr ShortSegmentSteps kShortSegmentSteps = MakeShortSegmentSteps();
+#endif
 
 // Steps a segment with both ends on the canvas, exactly as Bresenham does,
 // without any checks: such a segment never leaves the box of its ends. Short
-// ones take the table above. Longer ones step along the longer side, which
-// moves every time; whether the shorter side moves too is decided by the sign
-// of f, taken as a mask (the moves follow no pattern a branch predictor could
-// learn, and the mask keeps the chain from one step to the next at three
-// operations). f is the error term measured from the threshold: with L the
-// longer and a the shorter side, the shorter side moves while f >= 0, and f
-// grows by a each step and falls by L when it moves. Both orientations take
-// the same code.
+// ones take the table above where there is one. The rest step along the
+// longer side, which moves every time; whether the shorter side moves too is
+// decided by the sign of f, taken as a mask (the moves follow no pattern a
+// branch predictor could learn, and the mask keeps the chain from one step to
+// the next at three operations). f is the error term measured from the
+// threshold: with L the longer and a the shorter side, the shorter side moves
+// while f >= 0, and f grows by a each step and falls by L when it moves. Both
+// orientations take the same code.
 static inline void StepOnCanvas(Canvas& c, int x0, int y0, int x1, int y1) {
   const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
   const ptrdiff_t w = c.width;
@@ -196,15 +202,24 @@ static inline void StepOnCanvas(Canvas& c, int x0, int y0, int x1, int y1) {
   const int L = xMajor ? adx : ady, a = xMajor ? ady : adx;
   const uint32_t pen = c.pen;
   uint32_t* p = c.pixels.data() + y0 * w + x0;
-  if (L <= kShortSegment) {
+#if defined(__x86_64__)
+  if (L <= kShortSegment && w <= kShortStepsWidth) {
     if (L == 0) return;
-    const ptrdiff_t along = xMajor ? stepX : stepY, across = xMajor ? stepY : stepX;
-    const uint8_t* u = kShortSegmentSteps.along[L];
-    const uint8_t* v = kShortSegmentSteps.across[L][a];
-#pragma GCC unroll 16
-    for (int n = 0; n < kShortSegment; ++n) p[u[n] * along + v[n] * across] = pen;
+    const uint32_t along = static_cast<uint16_t>(xMajor ? stepX : stepY);
+    const uint32_t across = static_cast<uint16_t>(xMajor ? stepY : stepX);
+    const __m128i factors = _mm_set1_epi32(static_cast<int32_t>(along | across << 16));
+    const __m128i* e = reinterpret_cast<const __m128i*>(kShortSegmentSteps.steps[L][a]);
+    for (int k = 0; k < kShortSegment / 4; ++k) {  // four pixels' offsets at a time
+      const __m128i offsets = _mm_madd_epi16(_mm_load_si128(e + k), factors);
+      const int64_t low = _mm_cvtsi128_si64(offsets), high = _mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets));
+      p[static_cast<int32_t>(low)] = pen;
+      p[low >> 32] = pen;
+      p[static_cast<int32_t>(high)] = pen;
+      p[high >> 32] = pen;
+    }
     return;
   }
+#endif
   const ptrdiff_t diag = stepX + stepY, minorBack = xMajor ? -stepY : -stepX;
   const int fall = a - L;
   int f = (L >> 1) + fall;

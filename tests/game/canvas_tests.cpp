@@ -272,32 +272,40 @@ TEST(CanvasLines, OutlinesLightTheTextbookPixels) {
 }
 
 // Short segments take precomputed steps and always store 16 times, the
-// stores past the end repeating the last pixel. Every segment of up to 17
+// stores past the end repeating the last pixel; on a canvas too wide for the
+// table's 16-bit steps they are stepped instead. Every segment of up to 17
 // steps each way (both sides of the switch to stepping, and the empty
-// segment) must light exactly the textbook pixels, the end point left dark,
-// over a canvas already drawn on in another colour, and mark the tiles it lights.
+// segment), each in a cell of its own, over a canvas already drawn on in
+// another colour, must light exactly the textbook pixels, the end points left
+// as they were, and mark the tiles it lights.
 TEST(CanvasLines, EveryShortSegmentLightsTheTextbookPixels) {
-  constexpr int kW = 80, kH = 70, kReach = 17;
-  const CanvasPoint from{kW / 2 - 3, kH / 2 + 5};  // the segments cross tile edges
-  for (int dy = -kReach; dy <= kReach; ++dy)
-    for (int dx = -kReach; dx <= kReach; ++dx) {
-      const CanvasPoint to{from.x + dx, from.y + dy};
-      Canvas c = CleanCanvas(kW, kH);
-      std::fill(c.pixels.begin(), c.pixels.end(), 0x010203u);
-      std::vector<uint32_t> expected = c.pixels;
-      TextbookLine(expected, kW, kH, from, to, 0x405060);
-      SetPenColour(c, 0x405060);
+  constexpr int kReach = 17, kCell = 2 * kReach + 3, kSide = 2 * kReach + 1;
+  const struct {
+    const char* name;
+    int width, height;
+  } canvases[] = {{"square", kSide * kCell, kSide * kCell}, {"wider than the steps reach", 32768 + 11, kCell * 2}};
+  for (const auto& k : canvases) {
+    SCOPED_TRACE(k.name);
+    const int cellsPerRow = k.width / kCell;
+    Canvas c = CleanCanvas(k.width, k.height);
+    std::fill(c.pixels.begin(), c.pixels.end(), 0x010203u);
+    std::vector<uint32_t> expected = c.pixels;
+    SetPenColour(c, 0x405060);
+    for (int i = 0; i < kSide * kSide; ++i) {
+      const CanvasPoint from{i % cellsPerRow * kCell + kReach + 1, i / cellsPerRow * kCell + kReach + 1};
+      const CanvasPoint to{from.x + i % kSide - kReach, from.y + i / kSide - kReach};
+      TextbookLine(expected, k.width, k.height, from, to, 0x405060);
       const CanvasPoint points[] = {from, to};
       Polyline(c, points, 2);
-      ASSERT_EQ(c.pixels, expected) << "segment to " << dx << "," << dy;
-      ASSERT_EQ(GetCanvasPixel(c, to.x, to.y), 0x010203u) << "segment to " << dx << "," << dy;
-      TileSet lit;
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-          if (GetCanvasPixel(c, x, y) == 0x405060u) lit.insert({x / kCanvasTile, y / kCanvasTile});
-      const TileSet marked = DirtyTiles(c);
-      for (const auto& t : lit) ASSERT_TRUE(marked.count(t)) << "segment to " << dx << "," << dy;
     }
+    ASSERT_EQ(c.pixels, expected);
+    TileSet lit;
+    for (int y = 0; y < k.height; ++y)
+      for (int x = 0; x < k.width; ++x)
+        if (GetCanvasPixel(c, x, y) == 0x405060u) lit.insert({x / kCanvasTile, y / kCanvasTile});
+    const TileSet marked = DirtyTiles(c);
+    for (const auto& t : lit) EXPECT_TRUE(marked.count(t)) << "tile " << t.first << "," << t.second;
+  }
 }
 
 TEST(CanvasDirty, ManyOrLargeChangedPartsGoWhole) {
