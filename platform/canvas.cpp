@@ -146,6 +146,21 @@ static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
   }
 }
 
+// Marks the tiles of a segment with both ends on the canvas: a short one's
+// box corners are the tiles of its ends' columns and rows, nothing to clamp.
+// Takes the tile marks' address and row length as values: the byte stores
+// could otherwise alias the canvas's fields and force them to be read again.
+static inline void MarkSegmentOnCanvas(Canvas& c, uint8_t* tiles, ptrdiff_t tilesX, int x0, int y0, int x1, int y1) {
+  if (std::abs(x1 - x0) < kCanvasTile && std::abs(y1 - y0) < kCanvasTile) {
+    uint8_t* row0 = tiles + (y0 >> kCanvasTileShift) * tilesX;
+    uint8_t* row1 = tiles + (y1 >> kCanvasTileShift) * tilesX;
+    const int col0 = x0 >> kCanvasTileShift, col1 = x1 >> kCanvasTileShift;
+    row0[col0] = row0[col1] = row1[col0] = row1[col1] = kTileChanged;
+  } else {
+    MarkLongSegment(c, x0, y0, x1, y1);
+  }
+}
+
 #if defined(__x86_64__)
 // The pixels of every short segment, worked out once: for a longer side of L
 // steps (1 to 16) and a shorter side of a steps, entry n of steps[L][a] holds
@@ -194,14 +209,12 @@ static constexpr ShortSegmentSteps kShortSegmentSteps = MakeShortSegmentSteps();
 // threshold: with L the longer and a the shorter side, the shorter side moves
 // while f >= 0, and f grows by a each step and falls by L when it moves. Both
 // orientations take the same code.
-static inline void StepOnCanvas(Canvas& c, int x0, int y0, int x1, int y1) {
+static inline void StepOnCanvas(uint32_t* pixels, ptrdiff_t w, uint32_t pen, int x0, int y0, int x1, int y1) {
   const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
-  const ptrdiff_t w = c.width;
   const ptrdiff_t stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? w : -w;
   const bool xMajor = adx >= ady;
   const int L = xMajor ? adx : ady, a = xMajor ? ady : adx;
-  const uint32_t pen = c.pen;
-  uint32_t* p = c.pixels.data() + y0 * w + x0;
+  uint32_t* p = pixels + y0 * w + x0;
 #if defined(__x86_64__)
   if (L <= kShortSegment && w <= kShortStepsWidth) {
     if (L == 0) return;
@@ -243,7 +256,8 @@ static void DrawSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h)) return;
   MarkSegment(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
   if (x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h)
-    return StepOnCanvas(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+    return StepOnCanvas(c.pixels.data(), c.width, c.pen, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                        static_cast<int>(y1));
   int64_t dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int64_t err = dx + dy;
@@ -283,9 +297,14 @@ void Polyline(Canvas& c, const CanvasPoint* points, int count) {
     outside |= static_cast<uint32_t>(points[i].x >= c.width) | static_cast<uint32_t>(points[i].y >= c.height) |
                static_cast<uint32_t>(points[i].x < 0) | static_cast<uint32_t>(points[i].y < 0);
   if (!outside) {
+    uint32_t* const pixels = c.pixels.data();
+    const ptrdiff_t w = c.width, tilesX = c.tilesX;
+    const uint32_t pen = c.pen;
+    uint8_t* const tiles = c.dirtyTiles.data();
     for (int i = 1; i < count; ++i) {
-      MarkSegment(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-      StepOnCanvas(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+      const CanvasPoint a = points[i - 1], b = points[i];
+      MarkSegmentOnCanvas(c, tiles, tilesX, a.x, a.y, b.x, b.y);
+      StepOnCanvas(pixels, w, pen, a.x, a.y, b.x, b.y);
     }
     return;
   }
