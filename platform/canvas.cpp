@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 void ResizeCanvas(Canvas& c, int width, int height) {
   c.width = std::max(0, width);
@@ -143,26 +146,96 @@ static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
   }
 }
 
+// Marks the tiles of a segment with both ends on the canvas: a short one's
+// box corners are the tiles of its ends' columns and rows, nothing to clamp.
+// Takes the tile marks' address and row length as values: the byte stores
+// could otherwise alias the canvas's fields and force them to be read again.
+static inline void MarkSegmentOnCanvas(Canvas& c, uint8_t* tiles, ptrdiff_t tilesX, int x0, int y0, int x1, int y1) {
+  if (std::abs(x1 - x0) < kCanvasTile && std::abs(y1 - y0) < kCanvasTile) {
+    uint8_t* row0 = tiles + (y0 >> kCanvasTileShift) * tilesX;
+    uint8_t* row1 = tiles + (y1 >> kCanvasTileShift) * tilesX;
+    const int col0 = x0 >> kCanvasTileShift, col1 = x1 >> kCanvasTileShift;
+    row0[col0] = row0[col1] = row1[col0] = row1[col1] = kTileChanged;
+  } else {
+    MarkLongSegment(c, x0, y0, x1, y1);
+  }
+}
+
+#if defined(__x86_64__)
+// The pixels of every short segment, worked out once: for a longer side of L
+// steps (1 to 16) and a shorter side of a steps, entry n of steps[L][a] holds
+// how far along the longer side and how far across step n's pixel lies, the
+// positions Bresenham's stepping below reaches. Entries past the segment's end
+// repeat its last pixel, so a short segment is always 16 stores whose
+// addresses do not depend on one another, with no loop whose length the
+// processor would have to guess (the lengths follow no pattern: one wrong
+// guess at each segment's end cost more than its pixels). One multiply-add
+// turns four entries into four offsets, hence 16-bit steps and a canvas at
+// most kShortStepsWidth wide.
+constexpr int kShortSegment = 16;
+constexpr int kShortStepsWidth = 32767;
+struct ShortSegmentSteps {
+  alignas(16) int16_t steps[kShortSegment + 1][kShortSegment + 1][2 * kShortSegment];  // along, across per entry
+};
+
+static constexpr ShortSegmentSteps MakeShortSegmentSteps() {
+  ShortSegmentSteps t{};
+  for (int L = 1; L <= kShortSegment; ++L)
+    for (int a = 0; a <= L; ++a) {
+      int16_t* e = t.steps[L][a];
+      const int fall = a - L;
+      int f = (L >> 1) + fall, across = 0;
+      for (int n = 0; n < kShortSegment; ++n) {
+        e[2 * n] = static_cast<int16_t>(n < L ? n : L - 1);
+        e[2 * n + 1] = static_cast<int16_t>(across);
+        if (n + 1 < L) {
+          if (f >= 0) ++across;
+          f += f >= 0 ? fall : a;
+        }
+      }
+    }
+  return t;
+}
+static constexpr ShortSegmentSteps kShortSegmentSteps = MakeShortSegmentSteps();
+#endif
+
 // Steps a segment with both ends on the canvas, exactly as Bresenham does,
-// without any checks: such a segment never leaves the box of its ends. The
-// steps are the longer side, which moves every time; whether the shorter side
-// moves too is decided by the sign of f, taken as a mask (the moves follow no
-// pattern a branch predictor could learn, and the mask keeps the chain from
-// one step to the next at three operations). f is the error term measured from
-// the threshold: with L the longer and a the shorter side, the shorter side
-// moves while f >= 0, and f grows by a each step and falls by L when it moves.
-// Both orientations take the same loop.
-static inline void StepOnCanvas(Canvas& c, int x0, int y0, int x1, int y1) {
+// without any checks: such a segment never leaves the box of its ends. Short
+// ones take the table above where there is one. The rest step along the
+// longer side, which moves every time; whether the shorter side moves too is
+// decided by the sign of f, taken as a mask (the moves follow no pattern a
+// branch predictor could learn, and the mask keeps the chain from one step to
+// the next at three operations). f is the error term measured from the
+// threshold: with L the longer and a the shorter side, the shorter side moves
+// while f >= 0, and f grows by a each step and falls by L when it moves. Both
+// orientations take the same code.
+static inline void StepOnCanvas(uint32_t* pixels, ptrdiff_t w, uint32_t pen, int x0, int y0, int x1, int y1) {
   const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
-  const ptrdiff_t w = c.width;
   const ptrdiff_t stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? w : -w;
   const bool xMajor = adx >= ady;
   const int L = xMajor ? adx : ady, a = xMajor ? ady : adx;
+  uint32_t* p = pixels + y0 * w + x0;
+#if defined(__x86_64__)
+  if (L <= kShortSegment && w <= kShortStepsWidth) {
+    if (L == 0) return;
+    const uint32_t along = static_cast<uint16_t>(xMajor ? stepX : stepY);
+    const uint32_t across = static_cast<uint16_t>(xMajor ? stepY : stepX);
+    const __m128i factors = _mm_set1_epi32(static_cast<int32_t>(along | across << 16));
+    const __m128i* e = reinterpret_cast<const __m128i*>(kShortSegmentSteps.steps[L][a]);
+    for (int k = 0; k < kShortSegment / 4; ++k) {  // four pixels' offsets at a time
+      const __m128i offsets = _mm_madd_epi16(_mm_load_si128(e + k), factors);
+      const int64_t low = _mm_cvtsi128_si64(offsets), high = _mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets));
+      p[static_cast<int32_t>(low)] = pen;
+      p[low >> 32] = pen;
+      p[static_cast<int32_t>(high)] = pen;
+      p[high >> 32] = pen;
+    }
+    return;
+  }
+#endif
   const ptrdiff_t diag = stepX + stepY, minorBack = xMajor ? -stepY : -stepX;
   const int fall = a - L;
   int f = (L >> 1) + fall;
-  const uint32_t pen = c.pen;
-  uint32_t* p = c.pixels.data() + y0 * w + x0;
   for (int n = L; n > 0; --n) {
     *p = pen;
     const int still = f >> 31;  // all ones when the shorter side stays
@@ -183,7 +256,8 @@ static void DrawSegment(Canvas& c, int64_t x0, int64_t y0, int64_t x1, int64_t y
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h)) return;
   MarkSegment(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
   if (x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h)
-    return StepOnCanvas(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+    return StepOnCanvas(c.pixels.data(), c.width, c.pen, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                        static_cast<int>(y1));
   int64_t dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int64_t err = dx + dy;
@@ -223,9 +297,14 @@ void Polyline(Canvas& c, const CanvasPoint* points, int count) {
     outside |= static_cast<uint32_t>(points[i].x >= c.width) | static_cast<uint32_t>(points[i].y >= c.height) |
                static_cast<uint32_t>(points[i].x < 0) | static_cast<uint32_t>(points[i].y < 0);
   if (!outside) {
+    uint32_t* const pixels = c.pixels.data();
+    const ptrdiff_t w = c.width, tilesX = c.tilesX;
+    const uint32_t pen = c.pen;
+    uint8_t* const tiles = c.dirtyTiles.data();
     for (int i = 1; i < count; ++i) {
-      MarkSegment(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-      StepOnCanvas(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+      const CanvasPoint a = points[i - 1], b = points[i];
+      MarkSegmentOnCanvas(c, tiles, tilesX, a.x, a.y, b.x, b.y);
+      StepOnCanvas(pixels, w, pen, a.x, a.y, b.x, b.y);
     }
     return;
   }

@@ -51,6 +51,19 @@ struct FixedRandom {
   }
 };
 
+// The textbook Bresenham line from a to b, end point left out, clipped pixel by pixel.
+void TextbookLine(std::vector<uint32_t>& px, int width, int height, CanvasPoint a, CanvasPoint b, uint32_t colour) {
+  int x0 = a.x, y0 = a.y;
+  const int dx = std::abs(b.x - x0), dy = -std::abs(b.y - y0), sx = x0 < b.x ? 1 : -1, sy = y0 < b.y ? 1 : -1;
+  int err = dx + dy;
+  while (x0 != b.x || y0 != b.y) {
+    if (x0 >= 0 && y0 >= 0 && x0 < width && y0 < height) px[static_cast<size_t>(y0) * width + x0] = colour;
+    const int e2 = 2 * err;
+    if (e2 >= dy) err += dy, x0 += sx;
+    if (e2 <= dx) err += dx, y0 += sy;
+  }
+}
+
 }  // namespace
 
 // Every tile a line lights is marked. Lines along an axis or inside a tile
@@ -230,15 +243,7 @@ TEST(CanvasLines, OutlinesLightTheTextbookPixels) {
   constexpr int kW = 211, kH = 137;
   FixedRandom next{777};
   auto textbook = [](std::vector<uint32_t>& px, CanvasPoint a, CanvasPoint b) {
-    int x0 = a.x, y0 = a.y;
-    const int dx = std::abs(b.x - x0), dy = -std::abs(b.y - y0), sx = x0 < b.x ? 1 : -1, sy = y0 < b.y ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != b.x || y0 != b.y) {
-      if (x0 >= 0 && y0 >= 0 && x0 < kW && y0 < kH) px[static_cast<size_t>(y0) * kW + x0] = 0xABCDEF;
-      const int e2 = 2 * err;
-      if (e2 >= dy) err += dy, x0 += sx;
-      if (e2 <= dx) err += dx, y0 += sy;
-    }
+    TextbookLine(px, kW, kH, a, b, 0xABCDEF);
   };
   for (int i = 0; i < 400; ++i) {
     const int count = 2 + next(12);
@@ -263,6 +268,43 @@ TEST(CanvasLines, OutlinesLightTheTextbookPixels) {
     ASSERT_EQ(outline.pixels, expected) << "outline " << i << " of " << count << " points";
     ASSERT_EQ(oneByOne.pixels, expected) << "outline " << i;
     ASSERT_EQ(DirtyTiles(outline), DirtyTiles(oneByOne)) << "outline " << i;
+  }
+}
+
+// Short segments take precomputed steps and always store 16 times, the
+// stores past the end repeating the last pixel; on a canvas too wide for the
+// table's 16-bit steps they are stepped instead. Every segment of up to 17
+// steps each way (both sides of the switch to stepping, and the empty
+// segment), each in a cell of its own, over a canvas already drawn on in
+// another colour, must light exactly the textbook pixels, the end points left
+// as they were, and mark the tiles it lights.
+TEST(CanvasLines, EveryShortSegmentLightsTheTextbookPixels) {
+  constexpr int kReach = 17, kCell = 2 * kReach + 3, kSide = 2 * kReach + 1;
+  const struct {
+    const char* name;
+    int width, height;
+  } canvases[] = {{"square", kSide * kCell, kSide * kCell}, {"wider than the steps reach", 32768 + 11, kCell * 2}};
+  for (const auto& k : canvases) {
+    SCOPED_TRACE(k.name);
+    const int cellsPerRow = k.width / kCell;
+    Canvas c = CleanCanvas(k.width, k.height);
+    std::fill(c.pixels.begin(), c.pixels.end(), 0x010203u);
+    std::vector<uint32_t> expected = c.pixels;
+    SetPenColour(c, 0x405060);
+    for (int i = 0; i < kSide * kSide; ++i) {
+      const CanvasPoint from{i % cellsPerRow * kCell + kReach + 1, i / cellsPerRow * kCell + kReach + 1};
+      const CanvasPoint to{from.x + i % kSide - kReach, from.y + i / kSide - kReach};
+      TextbookLine(expected, k.width, k.height, from, to, 0x405060);
+      const CanvasPoint points[] = {from, to};
+      Polyline(c, points, 2);
+    }
+    ASSERT_EQ(c.pixels, expected);
+    TileSet lit;
+    for (int y = 0; y < k.height; ++y)
+      for (int x = 0; x < k.width; ++x)
+        if (GetCanvasPixel(c, x, y) == 0x405060u) lit.insert({x / kCanvasTile, y / kCanvasTile});
+    const TileSet marked = DirtyTiles(c);
+    for (const auto& t : lit) EXPECT_TRUE(marked.count(t)) << "tile " << t.first << "," << t.second;
   }
 }
 
