@@ -616,6 +616,20 @@ uint64_t FreshCanvasHash(const Canvas& c) {
 
 }  // namespace
 
+// Every machine must get the same number from the same pixels, whichever way
+// its processor reads them (eight lanes at once where it can): the value is
+// pinned, for a canvas with narrow edge tiles and for a changed strip of it.
+TEST(OnlineSession, CanvasHashValueIsTheSameOnEveryMachine) {
+  Canvas c;
+  ResizeCanvas(c, 1000, 700);
+  uint32_t seed = 11;
+  for (uint32_t& p : c.pixels) p = (seed = seed * 1103515245u + 12345u) >> 4;
+  CanvasTileHashes kept;
+  EXPECT_EQ(CanvasContentHash(c, kept), 0xa53b96a460b278eeull);
+  SetCanvasPixel(c, 970, 650, 0x123456);
+  EXPECT_EQ(CanvasContentHash(c, kept), 0xae8e630a17bb5070ull);
+}
+
 // The state hash reads only the tiles drawn since the last one, yet it is the
 // hash of the pixels alone: the same as a fresh hash after any drawing, with
 // the window taking its changed parts in between or not, and the same for two
