@@ -2,6 +2,7 @@
 // measures and puts it in its own input for a frame; every machine takes the
 // new delay from the frame after that one on, so all change at the same frame.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -66,25 +67,38 @@ int64_t NetClockMicros() {
       .count();
 }
 
-int64_t ThreadCpuMicros() {
+int64_t ThreadCpuNanos() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+int64_t ThreadCpuReadingNanos() {
+  std::array<int64_t, 15> tries{};
+  for (int64_t& t : tries) {
+    const int64_t a = ThreadCpuNanos();
+    t = ThreadCpuNanos() - a;
+  }
+  std::nth_element(tries.begin(), tries.begin() + tries.size() / 2, tries.end());
+  return tries[tries.size() / 2];
 }
 
 void ReportOnlineFigures(GameWindow& g, uint32_t played) {
   OnlineState& o = g.online;
   if (!o.net) return;
   const NetFigures& f = o.figures;
-  const double frameCpu = played ? static_cast<double>(ThreadCpuMicros() - f.startCpuMicros) / played : 0;
+  const double frameCpu = played ? static_cast<double>(ThreadCpuNanos() - f.startCpuNanos) / 1000.0 / played : 0;
+  const auto perFrame = [&](int64_t nanos, uint32_t spans) {
+    return played ? static_cast<double>(std::max<int64_t>(0, nanos - spans * f.readingNanos)) / 1000.0 / played : 0.0;
+  };
   const double bytesPerFrame = played ? static_cast<double>(o.net->BytesSent() - f.startBytes) / played : 0;
   // Headless runs go as fast as the inputs come, so bytes count per frame and
   // per second of a game at 60 frames a second.
   std::fprintf(stderr,
                "zarvo_V1: online figures: frames %u, input delay %u..%u, longest wait %.0f ms, waits over 250 ms %u, "
                "sent %.0f bytes/frame (%.1f KB/s at 60 frames/s), network cpu %.1f us/frame (and %.1f us/frame "
-               "while waiting for inputs) of %.1f us/frame\n",
+               "while waiting for inputs) of %.1f us/frame, %.1f us per pair of cpu clock readings left out\n",
                played, f.shortestDelay, f.longestDelay, f.longestWaitMicros / 1000.0, f.longWaits, bytesPerFrame,
-               bytesPerFrame * 60 / 1000, played ? double(f.netCpuMicros) / played : 0.0,
-               played ? double(f.waitCpuMicros) / played : 0.0, frameCpu);
+               bytesPerFrame * 60 / 1000, perFrame(f.netCpuNanos, f.netSpans), perFrame(f.waitCpuNanos, f.waitSpans),
+               frameCpu, f.readingNanos / 1000.0);
 }

@@ -456,14 +456,21 @@ void ExchangeFrameInputs(GameWindow& g) {
     for (OnlineMachine& m : o.machines) m.need = o.startFrame, m.repairedAt = 0, m.recentFrom[0] = m.recentFrom[1] = kNoFrame;
     o.stepMs = 16;
     o.figures = NetFigures{};
+    o.figures.timed = g.options.frames > 0;
     o.figures.startMicros = NetClockMicros();
-    o.figures.startCpuMicros = ThreadCpuMicros();
+    if (o.figures.timed) {
+      o.figures.readingNanos = ThreadCpuReadingNanos();
+      o.figures.startCpuNanos = ThreadCpuNanos();
+    }
     o.figures.startBytes = o.net->BytesSent();
   }
   NetFigures& f = o.figures;
-  const int64_t cpuBefore = ThreadCpuMicros();
+  const auto cpuNow = [&f] { return f.timed ? ThreadCpuNanos() : 0; };
+  const int64_t cpuBefore = cpuNow();
   // The network is read once a frame, here (the event pass leaves it alone).
-  PumpOnline(g, 0);
+  // What it brought is answered below, with this machine's own input: one
+  // datagram a frame to each peer.
+  PumpOnline(g, 0, o.watching);
   o.pumpedThisFrame = true;
   if (!IsOnline(g)) return;
   if (!o.watching) {
@@ -477,20 +484,19 @@ void ExchangeFrameInputs(GameWindow& g) {
       FrameInputs& slot = o.inputs[mine.frame];
       StoreMachineInput(slot, o.self, mine.input);
       if (o.self == 0) slot.stepMs = mine.stepMs, slot.delay = mine.delay;
-      if (o.role == OnlineState::Host)
-        SendReadyFrames(g);
-      else
-        SendOwnInputs(g);
-      o.net->Flush();
+      SendOwnInputs(g);
     }
+    SendReadyFrames(g);
+    o.net->Flush();
   }
-  // A wait for late inputs is counted apart (the clock is read only when there
-  // is one: each reading costs a system call).
+  // A wait for late inputs is counted apart (the CPU clock is read again only
+  // when there is one: each reading is a system call).
   int64_t cpuFrom = cpuBefore;
   const int64_t waitFrom = AllThere(o, o.frame) ? 0 : NetClockMicros();
   if (waitFrom) {
-    cpuFrom = ThreadCpuMicros();
-    f.netCpuMicros += cpuFrom - cpuBefore;
+    cpuFrom = cpuNow();
+    f.netCpuNanos += cpuFrom - cpuBefore;
+    ++f.netSpans;
   }
   int64_t repeated = waitFrom;
   while (IsOnline(g) && !AllThere(o, o.frame)) {
@@ -518,8 +524,9 @@ void ExchangeFrameInputs(GameWindow& g) {
     }
   }
   if (waitFrom) {
-    const int64_t cpuAfterWait = ThreadCpuMicros();
-    f.waitCpuMicros += cpuAfterWait - cpuFrom;
+    const int64_t cpuAfterWait = cpuNow();
+    f.waitCpuNanos += cpuAfterWait - cpuFrom;
+    ++f.waitSpans;
     cpuFrom = cpuAfterWait;
     const int64_t waitedMicros = NetClockMicros() - waitFrom;
     f.longestWaitMicros = std::max(f.longestWaitMicros, waitedMicros);
@@ -533,7 +540,8 @@ void ExchangeFrameInputs(GameWindow& g) {
   }
   f.shortestDelay = std::min(f.shortestDelay, o.delay);
   f.longestDelay = std::max(f.longestDelay, o.delay);
-  f.netCpuMicros += ThreadCpuMicros() - cpuFrom;
+  f.netCpuNanos += cpuNow() - cpuFrom;
+  ++f.netSpans;
 }
 
 void ApplyFrameInputs(GameWindow& g) {
@@ -599,9 +607,10 @@ void AfterOnlineFrame(GameWindow& g) {
     p.frame = o.frame;
     SendToAll(g, p);
   } else if (IsOnline(g) && played % kStateHashEvery == 0) {
-    const int64_t cpuBefore = ThreadCpuMicros();
+    NetFigures& f = o.figures;
+    const int64_t cpuBefore = f.timed ? ThreadCpuNanos() : 0;
     const uint64_t h = GameStateHash(g);
-    o.figures.netCpuMicros += ThreadCpuMicros() - cpuBefore;
+    if (f.timed) f.netCpuNanos += ThreadCpuNanos() - cpuBefore, ++f.netSpans;
     if (o.role == OnlineState::Joiner) {
       NetPacket p;
       p.kind = PacketKind::StateHash;

@@ -32,7 +32,9 @@ std::vector<std::pair<std::string, std::string>> SessionDataFiles(const std::str
 
 // session_receive.cpp
 // Takes what the network brought, waiting up to waitMs for the first event.
-void PumpOnline(GameWindow& g, int waitMs);
+// With answer false the caller sends this frame's packets itself right after,
+// so the answers (Frames, acknowledgements) leave in the same datagram.
+void PumpOnline(GameWindow& g, int waitMs, bool answer = true);
 void SendToAll(GameWindow& g, const NetPacket& p);  // host: to every joiner; joiner: to the host
 
 // session_lobby.cpp
@@ -94,5 +96,7 @@ uint8_t InputDelayFor(int roundTripMs, int spreadMs, int stepMs);
 int HostRoundTripMs(GameWindow& g, int* spread = nullptr);  // the longest to any joiner
 uint8_t HostChoosesInputDelay(GameWindow& g);              // the delay the host announces now
 int64_t NetClockMicros();
-int64_t ThreadCpuMicros();
+int64_t ThreadCpuNanos();  // a system call
+// What a pair of ThreadCpuNanos readings adds to the stretch between them (the middle of several tries).
+int64_t ThreadCpuReadingNanos();
 void ReportOnlineFigures(GameWindow& g, uint32_t played);  // one line on stderr at a game's end

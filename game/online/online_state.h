@@ -59,12 +59,19 @@ struct OnlineWatcher {
 
 // What a game of the session cost the network, for the figures printed at its end.
 struct NetFigures {
-  int64_t startMicros = 0, startCpuMicros = 0;
+  // Only a run that reports them (--frames) reads this thread's CPU clock:
+  // each reading is a system call of a few microseconds.
+  bool timed = false;
+  int64_t startMicros = 0, startCpuNanos = 0;
   uint64_t startBytes = 0;
   int64_t longestWaitMicros = 0;  // a frame held back for inputs
   uint32_t longWaits = 0;         // frames held back over 250 ms
-  int64_t netCpuMicros = 0;       // this thread's time spent exchanging inputs and hashes
-  int64_t waitCpuMicros = 0;      // and apart, its time spent receiving while waiting for late inputs
+  int64_t netCpuNanos = 0;        // this thread's time spent exchanging inputs and hashes
+  int64_t waitCpuNanos = 0;       // and apart, its time spent receiving while waiting for late inputs
+  uint32_t netSpans = 0, waitSpans = 0;  // the timed stretches each of those adds up
+  // What the two readings around a stretch add to it, measured at the start;
+  // the figures leave it out (it is the measuring, not the network).
+  int64_t readingNanos = 0;
   uint8_t shortestDelay = 255, longestDelay = 0;
 };
 

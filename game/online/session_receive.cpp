@@ -258,7 +258,7 @@ void SendToAll(GameWindow& g, const NetPacket& p) {
   for (const OnlineWatcher& w : o.watchers) o.net->Send(w.peer, o.sendBuffer);
 }
 
-void PumpOnline(GameWindow& g, int waitMs) {
+void PumpOnline(GameWindow& g, int waitMs, bool answer) {
   OnlineState& o = g.online;
   bool took = false;
   for (int i = 0; i < 4096 && o.net && o.role != OnlineState::Offline; ++i) {
@@ -270,7 +270,7 @@ void PumpOnline(GameWindow& g, int waitMs) {
     else
       JoinerTakes(g, e);
   }
-  if (!took || !o.net || o.role == OnlineState::Offline) return;
+  if (!took || !answer || !o.net || o.role == OnlineState::Offline) return;
   // What came may complete frames: the host sends them on at once; answers leave now.
   SendReadyFrames(g);
   o.net->Flush();

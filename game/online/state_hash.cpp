@@ -3,6 +3,9 @@
 // players and the random generator.
 #include <algorithm>
 #include <bit>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "game/online/online.h"
 
@@ -38,6 +41,29 @@ void HashTileRow(TileLanes& t, const uint32_t* p, int w) {
   for (; i < w; ++i) t.tail = Mix(t.tail, p[i]);
 }
 
+#if defined(__x86_64__)
+// The same steps with the eight lanes side by side in one 512-bit register,
+// where the processor has one: the same number, in a third of the time (the
+// scalar multiplies were the hash's limit, more than reading the canvas).
+__attribute__((target("avx512f,avx512dq"))) void HashTileRowWide(TileLanes& t, const uint32_t* p, int w) {
+  __m512i lane = _mm512_loadu_si512(t.lane);
+  const __m512i odd = _mm512_set1_epi64(static_cast<long long>(kOdd));
+  int i = 0;
+  for (; i + 16 <= w; i += 16)
+    lane = _mm512_maskz_rol_epi64(0xFF, _mm512_mullo_epi64(_mm512_xor_si512(lane, _mm512_loadu_si512(p + i)), odd), 29);
+  _mm512_storeu_si512(t.lane, lane);
+  for (; i < w; ++i) t.tail = Mix(t.tail, p[i]);
+}
+
+bool WideLanes() {
+  static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+  return wide;
+}
+#else
+void HashTileRowWide(TileLanes& t, const uint32_t* p, int w) { HashTileRow(t, p, w); }
+bool WideLanes() { return false; }
+#endif
+
 uint64_t EndTile(const TileLanes& t) {
   uint64_t h = t.tail;
   for (uint64_t l : t.lane) h = Mix(h, l);
@@ -64,6 +90,7 @@ uint64_t CanvasContentHash(Canvas& c, CanvasTileHashes& kept) {
     kept.tiles.assign(tiles, 0);
   }
   const bool strips = c.unhashedStrips.size() == tiles;  // a canvas without them marks whole tiles
+  const bool wide = WideLanes();
   // Each tile's strips to read: all of them for a tile drawn on, those of its
   // pixels set one by one otherwise.
   kept.marked.resize(static_cast<size_t>(c.tilesX));
@@ -103,8 +130,11 @@ uint64_t CanvasContentHash(Canvas& c, CanvasTileHashes& kept) {
           const int tx = kept.columns[i];
           if (ahead)
             for (int line = 0; line < kCanvasTile; line += 16) __builtin_prefetch(ahead + tx * kCanvasTile + line);
-          HashTileRow(kept.lanes[static_cast<size_t>(tx)], row + tx * kCanvasTile,
-                      std::min(kCanvasTile, c.width - tx * kCanvasTile));
+          const int w = std::min(kCanvasTile, c.width - tx * kCanvasTile);
+          if (wide)
+            HashTileRowWide(kept.lanes[static_cast<size_t>(tx)], row + tx * kCanvasTile, w);
+          else
+            HashTileRow(kept.lanes[static_cast<size_t>(tx)], row + tx * kCanvasTile, w);
         }
       }
       for (int i = 0; i < count; ++i) {

@@ -607,6 +607,76 @@ TEST(OnlineSession, TheHostEndsTheGameOnEveryMachine) {
 
 namespace {
 
+// A network that hands out what the test queued and counts the datagrams a
+// flush would send to each peer (one for all the packets queued before it).
+class CountingNet : public NetTransport {
+ public:
+  std::vector<NetEvent> events;
+  std::vector<std::vector<uint8_t>> queued[2];  // by peer, since the last flush
+  int datagrams[2] = {}, packets[2] = {};
+  bool Host(int, std::string&) override { return true; }
+  int BoundPort() override { return 4242; }
+  bool Connect(const std::string&, int, std::string&) override { return true; }
+  void Send(int peer, const std::vector<uint8_t>& packet) override { queued[peer].push_back(packet); }
+  void Flush() override {
+    for (int peer : {0, 1}) {
+      datagrams[peer] += !queued[peer].empty();
+      packets[peer] += static_cast<int>(queued[peer].size());
+      queued[peer].clear();
+    }
+  }
+  NetEvent Poll(int) override {
+    if (events.empty()) return {};
+    NetEvent e = events.front();
+    events.erase(events.begin());
+    return e;
+  }
+  void Drop(int) override {}
+  int RoundTripMs(int) override { return 0; }  // the delay stays at its 2 frames
+  void Close() override {}
+};
+
+}  // namespace
+
+// A host's frame sends each joiner one datagram: the Frames completed by the
+// inputs it just read leave together with those its own input completes, not
+// one flush after the reading and another after its own input.
+TEST(OnlineSession, AFrameSendsEachPeerOneDatagram) {
+  TestWindow t(false);
+  OnlineState& o = t.g.online;
+  auto owned = std::make_unique<CountingNet>();
+  CountingNet& net = *owned;
+  o.net = std::move(owned);
+  o.role = OnlineState::Host;
+  o.playing = true;
+  o.settings.inputDelay = 2;
+  o.machines.resize(2);
+  o.machines[0].present = o.machines[1].present = true;
+  o.machines[1].peer = 1;
+  for (uint32_t frame = 0; frame < 6; ++frame) {
+    o.frame = frame;
+    if (frame >= 1) {
+      // The joiner's inputs for this frame's and the next target, as a joiner repeats them.
+      NetPacket in;
+      in.kind = PacketKind::Input;
+      in.machine = 1;
+      in.frame = frame + 1;
+      in.need = frame;
+      in.runLength = 2;
+      in.run[0].have = in.run[1].have = true;
+      in.run[0].players = in.run[1].players = 1;
+      net.events.push_back({NetEvent::Received, 1, EncodePacket(in)});
+    }
+    const int before = net.datagrams[1];
+    ExchangeFrameInputs(t.g);
+    ASSERT_TRUE(IsOnline(t.g));
+    EXPECT_EQ(net.datagrams[1] - before, frame >= 1 ? 1 : 0) << "frame " << frame;
+  }
+  EXPECT_EQ(o.sentFrame, 7u);  // every frame up to the host's own last target went out
+}
+
+namespace {
+
 // The canvas hashed from scratch, for comparing with the kept tile hashes.
 uint64_t FreshCanvasHash(const Canvas& c) {
   Canvas copy = c;
@@ -615,6 +685,20 @@ uint64_t FreshCanvasHash(const Canvas& c) {
 }
 
 }  // namespace
+
+// Every machine must get the same number from the same pixels, whichever way
+// its processor reads them (eight lanes at once where it can): the value is
+// pinned, for a canvas with narrow edge tiles and for a changed strip of it.
+TEST(OnlineSession, CanvasHashValueIsTheSameOnEveryMachine) {
+  Canvas c;
+  ResizeCanvas(c, 1000, 700);
+  uint32_t seed = 11;
+  for (uint32_t& p : c.pixels) p = (seed = seed * 1103515245u + 12345u) >> 4;
+  CanvasTileHashes kept;
+  EXPECT_EQ(CanvasContentHash(c, kept), 0xa53b96a460b278eeull);
+  SetCanvasPixel(c, 970, 650, 0x123456);
+  EXPECT_EQ(CanvasContentHash(c, kept), 0xae8e630a17bb5070ull);
+}
 
 // The state hash reads only the tiles drawn since the last one, yet it is the
 // hash of the pixels alone: the same as a fresh hash after any drawing, with
