@@ -49,6 +49,7 @@ struct BeamPicture {
   std::vector<uint64_t> cells, across, sums;   // scratch for the halo: a row of cells, the blur's rows
   std::vector<uint16_t> up;                    // two halo rows and their mix, 16-bit channels
   std::vector<uint8_t> acrossLit, haloLit;
+  std::vector<uint8_t> rowLit;  // which 16-pixel chunks of plain's rows are lit, for Glow's Bright
   std::vector<std::pair<int, int>> runs;
 };
 

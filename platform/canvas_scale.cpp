@@ -42,45 +42,44 @@ using U8x16 = uint8_t __attribute__((vector_size(16)));
 using U16x16 = uint16_t __attribute__((vector_size(32)));
 using U32x4 = uint32_t __attribute__((vector_size(16)));
 
-// Source row r mixed across for the output columns x0 .. x1-1 into slot.
-// Most of the picture is black, even at full load: the source row is looked
-// through eight columns at a time, and only the output pixels that read a
-// block with a lit pixel are mixed.
+// Source row r mixed across for the output columns x0 .. x1-1 into slot,
+// sixteen output pixels at a time. Most of the picture is black, even at full
+// load: a chunk whose source columns are all black is left unwritten.
 void MixAcross(CanvasScaler& s, const Canvas& c, int r, int x0, int x1, int slot) {
-  constexpr int kBlock = 8;
   const int chunks = (x1 - x0 + kChunk - 1) / kChunk;
   s.across[slot].resize(static_cast<size_t>(chunks) * kChunk);
   s.acrossLit[slot].assign(static_cast<size_t>(chunks), 0);
   s.acrossRow[slot] = r;
-  uint32_t* to = s.across[slot].data();
-  uint8_t* lit = s.acrossLit[slot].data();
   const uint32_t* row = c.pixels.data() + static_cast<size_t>(r) * c.width;
   const int step = c.width > 1 ? 1 : 0;
-  const int s0 = s.col[x0], s1 = s.col[x1 - 1] + step;  // the source columns read
-  int done = x0;  // output pixels before this are written
-  for (int i = s0; i <= s1; i += kBlock) {
-    const int n = std::min(kBlock, s1 + 1 - i);
+  for (int k = 0; k < chunks; ++k) {
+    const int from = x0 + k * kChunk, m = std::min(kChunk, x1 - from);
     uint32_t any = 0;
-    if (n == kBlock) {
-      for (int k = 0; k < kBlock; ++k) any |= row[i + k];
-    } else {
-      for (int k = 0; k < n; ++k) any |= row[i + k];
-    }
+    for (int j = s.col[from], last = s.col[from + m - 1] + step; j <= last; ++j) any |= row[j];
     if (!any) continue;
-    // The output pixels whose left or right source column lies in the block.
-    const int from = std::max(done, s.firstOut[std::max(0, i - step)]), end = std::min(x1, s.firstOut[i + n]);
-    for (int x = from; x < end; ++x) {
-      const int j = s.col[x];
-      const uint32_t a = row[j], b = row[j + step];
-      if ((a | b) == 0) continue;
-      const int k = (x - x0) / kChunk;
-      if (!lit[k]) {
-        lit[k] = 1;
-        std::fill(to + k * kChunk, to + (k + 1) * kChunk, 0u);
+    s.acrossLit[slot][k] = 1;
+    uint32_t* to = s.across[slot].data() + k * kChunk;
+    if (m < kChunk) {
+      for (int i = 0; i < m; ++i) {
+        const int j = s.col[from + i];
+        to[i] = Mix(row[j], row[j + step], s.colFrac[from + i]);
       }
-      to[x - x0] = Mix(a, b, s.colFrac[x]);
+      continue;
     }
-    done = std::max(done, end);
+    // Four pixels a vector: their left and right source pixels, each byte
+    // weighted by its column's weights as Mix does.
+    for (int g = 0; g < kChunk; g += 4) {
+      const int32_t* j = s.col.data() + from + g;
+      const U32x4 left = {row[j[0]], row[j[1]], row[j[2]], row[j[3]]};
+      const U32x4 right = {row[j[0] + step], row[j[1] + step], row[j[2] + step], row[j[3] + step]};
+      U16x16 wb;
+      std::memcpy(&wb, s.colWeight.data() + 4 * static_cast<size_t>(from + g), sizeof wb);
+      const U16x16 mixed = (__builtin_convertvector(reinterpret_cast<U8x16>(left), U16x16) * (256 - wb) +
+                            __builtin_convertvector(reinterpret_cast<U8x16>(right), U16x16) * wb) >>
+                           8;
+      const U32x4 p = reinterpret_cast<U32x4>(__builtin_convertvector(mixed, U8x16)) & 0xFFFFFFu;
+      std::memcpy(to + g, &p, sizeof p);
+    }
   }
 }
 
@@ -96,8 +95,8 @@ int HeldAcross(CanvasScaler& s, const Canvas& c, int r, int x0, int x1, int keep
 
 // Sixteen pixels of two rows mixed down with weight w of b, channel by
 // channel as Mix does, into to.
-void MixChunkDown(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* to, bool swapRedBlue) {
-  const U16x16 wa = static_cast<uint16_t>(256 - w) - U16x16{}, wb = static_cast<uint16_t>(w) - U16x16{};
+inline void MixChunkDown(const uint32_t* a, const uint32_t* b, U16x16 wa, U16x16 wb, uint32_t* to,
+                         bool swapRedBlue) {
   for (int g = 0; g < kChunk; g += 4) {
     U8x16 a8, b8;
     std::memcpy(&a8, a + g, sizeof a8);
@@ -117,11 +116,8 @@ void PrepareScaler(CanvasScaler& s, int srcW, int srcH, int dstW, int dstH) {
   s.srcW = srcW, s.srcH = srcH, s.dstW = dstW, s.dstH = dstH;
   Prepare(srcW, dstW, s.col, s.colFrac);
   Prepare(srcH, dstH, s.row, s.rowFrac);
-  s.firstOut.assign(static_cast<size_t>(std::max(0, srcW)) + 1, dstW);
-  for (int j = 0, x = 0; j <= srcW; ++j) {  // col never decreases
-    while (x < dstW && s.col[x] < j) ++x;
-    s.firstOut[j] = x;
-  }
+  s.colWeight.resize(4 * static_cast<size_t>(dstW));
+  for (size_t i = 0; i < s.colWeight.size(); ++i) s.colWeight[i] = s.colFrac[i / 4];
 }
 
 CanvasRect ScaledArea(const CanvasScaler& s, const CanvasRect& changed) {
@@ -154,6 +150,9 @@ void ScaleCanvasArea(CanvasScaler& s, const Canvas& c, const CanvasRect& area, u
     const int upper = wy < 256 ? HeldAcross(s, c, j, x0, x1, -1) : -1;
     const int lower = wy > 0 ? HeldAcross(s, c, j + down, x0, x1, upper) : -1;
     uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + x0;
+    const uint16_t w = static_cast<uint16_t>(wy), w0 = static_cast<uint16_t>(256 - wy);
+    const U16x16 wb = {w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w};
+    const U16x16 wa = {w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0};
     for (int x = 0, k = 0; x < n; x += kChunk, ++k) {
       const bool litUpper = upper >= 0 && s.acrossLit[upper][k], litLower = lower >= 0 && s.acrossLit[lower][k];
       const int m = std::min(kChunk, n - x);
@@ -164,7 +163,7 @@ void ScaleCanvasArea(CanvasScaler& s, const Canvas& c, const CanvasRect& area, u
       const uint32_t* a = litUpper ? s.across[upper].data() + x : kBlackChunk;
       const uint32_t* b = litLower ? s.across[lower].data() + x : kBlackChunk;
       if (m == kChunk) {
-        MixChunkDown(a, b, wy, to + x, swapRedBlue);
+        MixChunkDown(a, b, wa, wb, to + x, swapRedBlue);
         continue;
       }
       for (int i = 0; i < m; ++i) {

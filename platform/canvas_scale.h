@@ -11,7 +11,7 @@ struct CanvasScaler {
   int srcW = 0, srcH = 0, dstW = 0, dstH = 0;
   std::vector<int32_t> col, row;  // first source column / row of each output column / row
   std::vector<uint16_t> colFrac, rowFrac;  // weight of the next one, 0..256
-  std::vector<int32_t> firstOut;  // srcW + 1 entries: the first output column reading source column j or later
+  std::vector<uint16_t> colWeight;  // colFrac of each output column four times, one per byte of a pixel
   // Scratch of ScaleCanvasArea: two source rows mixed across (over the area's
   // columns), which source row each holds, and which 16-pixel chunks of each are lit.
   std::vector<uint32_t> across[2];
