@@ -484,11 +484,6 @@ bool PrepareBeamPicture(BeamPicture& b, BeamLook look, const Canvas& c, int widt
   b.reach = BeamReach(look, b.beam);
   b.plain.assign(static_cast<size_t>(b.width) * b.height, 0);
   if (b.width != c.width || b.height != c.height) PrepareScaler(b.scaler, c.width, c.height, b.width, b.height);
-  b.tiles = Canvas{};
-  b.tiles.width = b.width, b.tiles.height = b.height;
-  b.tiles.tilesX = (b.width + kCanvasTile - 1) / kCanvasTile;
-  b.tiles.tilesY = (b.height + kCanvasTile - 1) / kCanvasTile;
-  b.tiles.dirtyTiles.assign(static_cast<size_t>(b.tiles.tilesX) * b.tiles.tilesY, 0);
   return true;
 }
 
@@ -496,14 +491,17 @@ std::vector<CanvasRect> UpdateBeamPicture(BeamPicture& b, const Canvas& c, const
   if (c.width != b.srcW || c.height != b.srcH || b.plain.empty()) return {};
   const bool exact = b.width == c.width && b.height == c.height;
   b.source = exact ? c.pixels.data() : nullptr;
+  std::vector<CanvasRect> areas;
   for (const CanvasRect& r : changed) {
     const CanvasRect a = Intersect(exact ? r : ScaledArea(b.scaler, r), b.width, b.height);
     if (a.w <= 0 || a.h <= 0) continue;
     if (!exact) ScaleCanvasArea(b.scaler, c, a, b.plain.data(), b.width, 0, 0, false);
-    MarkCanvasDirty(b.tiles, int64_t{a.x} - b.reach, int64_t{a.y} - b.reach, int64_t{a.x} + a.w - 1 + b.reach,
-                    int64_t{a.y} + a.h - 1 + b.reach);
+    // The look changes within its reach of the changed part. The areas are
+    // kept as they are, not widened to whole tiles: where two overlap, the
+    // overlap is drawn twice, which costs far less than the tiles' margins.
+    areas.push_back(Intersect(CanvasRect{a.x - b.reach, a.y - b.reach, a.w + 2 * b.reach, a.h + 2 * b.reach},
+                              b.width, b.height));
   }
-  std::vector<CanvasRect> areas = TakeDirtyRects(b.tiles);
   // The halo reads its cells around every area: many small areas read far
   // more than the picture holds, and the whole picture in one piece costs less.
   if (b.look == BeamLook::kGlow && areas.size() > 1) {
