@@ -115,20 +115,56 @@ void MaxInto(uint32_t* __restrict a, const uint32_t* __restrict b, int n) {
   for (int i = 0; i < 4 * n; ++i) x[i] = std::max(x[i], y[i]);
 }
 
-// Bright's row y over columns x0 .. x0+n-1 (inside the picture), gathered
-// from plain: the largest of the beam x beam square, channel by channel.
-const uint32_t* BrightRow(BeamPicture& b, int y, int x0, int n) {
-  const uint32_t* plainRow = Plain(b) + static_cast<size_t>(y) * b.width;
-  if (b.beam == 1) return plainRow + x0;
+// Which 16-pixel chunks of plain's rows (chunks fixed to the picture: pixels
+// 16k .. 16k+15) hold a lit pixel, for a window of rows and chunks; a row or
+// chunk outside the window, or not looked at yet, counts as lit.
+struct LitChunks {
+  std::vector<uint8_t>* flags = nullptr;
+  int chunk0 = 0, chunks = 0, row0 = 0, rows = 0;
+  bool Lit(int y, int chunk) const {
+    if (y < row0 || y >= row0 + rows || chunk < chunk0 || chunk >= chunk0 + chunks) return true;
+    return (*flags)[static_cast<size_t>(y - row0) * chunks + (chunk - chunk0)] != 0;
+  }
+};
+
+// Bright's pixels from .. to-1 of row y into dst, gathered from plain: the
+// largest of the beam x beam square, channel by channel.
+void GatherBright(BeamPicture& b, int y, int from, int to, uint32_t* dst) {
   const int a0 = b.beam / 2, a1 = (b.beam - 1) / 2;  // reads rows and columns from -a0 to +a1
-  const int c0 = std::max(0, x0 - a0), c1 = std::min(b.width, x0 + n + a1);
+  const int c0 = std::max(0, from - a0), c1 = std::min(b.width, to + a1);
+  const uint32_t* plainRow = Plain(b) + static_cast<size_t>(y) * b.width;
   b.column.assign(plainRow + c0, plainRow + c1);  // the rows' largest, column by column
   for (int yy = std::max(0, y - a0); yy <= std::min(b.height - 1, y + a1); ++yy)
     if (yy != y) MaxInto(b.column.data(), Plain(b) + static_cast<size_t>(yy) * b.width + c0, c1 - c0);
-  b.bright.assign(static_cast<size_t>(n), 0u);
   for (int dx = -a0; dx <= a1; ++dx) {
-    const int from = std::max(x0, c0 - dx), to = std::min(x0 + n, c1 - dx);
-    if (from < to) MaxInto(b.bright.data() + (from - x0), b.column.data() + (from + dx - c0), to - from);
+    const int x0 = std::max(from, c0 - dx), x1 = std::min(to, c1 - dx);
+    if (x0 < x1) MaxInto(dst + (x0 - from), b.column.data() + (x0 + dx - c0), x1 - x0);
+  }
+}
+
+// Bright's row y over columns x0 .. x0+n-1 (inside the picture). Only the
+// stretches within reach of a lit chunk of the rows read are gathered; the
+// rest of the row is black.
+const uint32_t* BrightRow(BeamPicture& b, int y, int x0, int n, const LitChunks& lit) {
+  const uint32_t* plainRow = Plain(b) + static_cast<size_t>(y) * b.width;
+  if (b.beam == 1) return plainRow + x0;
+  const int a0 = b.beam / 2, a1 = (b.beam - 1) / 2;
+  b.bright.assign(static_cast<size_t>(n), 0u);
+  const int k0 = std::max(0, x0 - a0) >> 4, k1 = (std::min(b.width, x0 + n + a1) - 1) >> 4;
+  const int y0 = std::max(0, y - a0), y1 = std::min(b.height - 1, y + a1);
+  auto chunkLit = [&](int k) {
+    for (int yy = y0; yy <= y1; ++yy)
+      if (lit.Lit(yy, k)) return true;
+    return false;
+  };
+  for (int k = k0; k <= k1; ++k) {
+    if (!chunkLit(k)) continue;
+    int end = k + 1;
+    while (end <= k1 && chunkLit(end)) ++end;
+    // Pixels x reading columns x-a0 .. x+a1 of chunks k .. end-1.
+    const int from = std::max(x0, 16 * k - a1), to = std::min(x0 + n, 16 * end + a0);
+    if (from < to) GatherBright(b, y, from, to, b.bright.data() + (from - x0));
+    k = end;
   }
   return b.bright.data();
 }
@@ -181,6 +217,14 @@ class GlowRows {
     b.up.resize(static_cast<size_t>(12) * nx_ + 8);  // two halo rows and the mixed row, 4 channels a cell
     b.haloLit.assign(static_cast<size_t>(2) * nx_, 0);
     nextHalo_ = CellBefore(area.y, f_);
+    // The whole chunks of the columns Sum reads, for the rows of the area
+    // and the beam's reach around it.
+    lit_.flags = &b.rowLit;
+    lit_.chunk0 = std::max(0, (cx0_ - 2) * f_) >> 4;
+    lit_.chunks = std::max(0, (std::min(b.width, (cx0_ + nx_ + 2) * f_) >> 4) - lit_.chunk0);
+    lit_.row0 = std::max(0, area.y - b.beam);
+    lit_.rows = std::min(b.height, area.y + area.h + b.beam) - lit_.row0;
+    b.rowLit.assign(static_cast<size_t>(lit_.chunks) * lit_.rows, 1);
     for (int cy = nextHalo_ - 2; cy < nextHalo_ + 2; ++cy) Across(cy);
     // Weights of the pixel pairs of a pair of cells: pixel p of the block
     // between their centres takes (2f - t) of the left cell and t of the
@@ -196,9 +240,17 @@ class GlowRows {
     }
   }
 
+  // Sums the cells (and finds plain's lit chunks) for the rows around pixel row y.
+  void Ahead(int y) {
+    const int cy = CellBefore(y, f_);
+    while (nextHalo_ <= cy + 1) Halo(nextHalo_++);
+  }
+
+  const LitChunks& Lit() const { return lit_; }
+
   void Row(int y, const uint32_t* bright, uint32_t* to) {
     const int cy = CellBefore(y, f_), ty = 2 * y + 1 - f_ - 2 * f_ * cy;
-    while (nextHalo_ <= cy + 1) Halo(nextHalo_++);
+    Ahead(y);
     if (runsFor_ != cy) LitRuns(cy);
     // The two halo rows mixed down over the lit runs: 16-bit channels, at most 255 * 2f.
     const uint16_t w0 = static_cast<uint16_t>(2 * f_ - ty), w1 = static_cast<uint16_t>(ty);
@@ -232,7 +284,8 @@ class GlowRows {
   static int Ring(int cy, int n) { return ((cy % n) + n) % n; }
 
   // Cell row cy summed from plain, for the cells from cx0 - 2 to cx1 + 2:
-  // the lit pixels are found sixteen at a time and added to their cells.
+  // the lit pixels are found sixteen at a time (chunks fixed to the picture),
+  // added to their cells, and which chunks are lit is kept for Bright.
   void Sum(int cy, uint64_t* sums) {
     std::fill(sums, sums + nx_ + 4, uint64_t{0});
     const int first = cx0_ - 2;
@@ -242,17 +295,21 @@ class GlowRows {
     constexpr int kRun = 16;
     for (int y = y0; y < y1; ++y) {
       const uint32_t* row = Plain(b_) + static_cast<size_t>(y) * b_.width;
-      int run = x0;
-      for (; run < x1; run += kRun) {
+      uint8_t* flags = y >= lit_.row0 && y < lit_.row0 + lit_.rows
+                           ? b_.rowLit.data() + static_cast<size_t>(y - lit_.row0) * lit_.chunks - lit_.chunk0
+                           : nullptr;
+      for (int run = x0 & ~(kRun - 1); run < x1; run += kRun) {
         int end = run + kRun;
         if (end <= x1) {
           const U32x4 any = LoadVector<U32x4>(row + run) | LoadVector<U32x4>(row + run + 4) |
                             LoadVector<U32x4>(row + run + 8) | LoadVector<U32x4>(row + run + 12);
-          if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
+          const bool lit = (any[0] | any[1] | any[2] | any[3]) != 0;
+          if (flags) flags[run / kRun] = lit;
+          if (!lit) continue;
         } else {
           end = x1;
         }
-        for (int x = run; x < end; ++x)
+        for (int x = std::max(run, x0); x < end; ++x)
           if (row[x]) sums[(x >> blockShift_) - first] += Split21(row[x]);
       }
     }
@@ -360,13 +417,17 @@ class GlowRows {
   int runsFor_ = INT32_MIN;  // the cell row b.runs was found for
   uint32_t gain_ = 0;
   U16x8 weightsAsIs_[4], weightsSwapped_[4];
+  LitChunks lit_;
 };
 
 // Bright plus the halo over an area.
 void DrawGlow(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch, int outX, int outY, bool swap) {
   GlowRows rows(b, area, swap);
-  for (int y = area.y; y < area.y + area.h; ++y)
-    rows.Row(y, BrightRow(b, y, area.x, area.w), out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + area.x);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    rows.Ahead(y);
+    rows.Row(y, BrightRow(b, y, area.x, area.w, rows.Lit()),
+             out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + area.x);
+  }
 }
 
 }  // namespace
@@ -423,11 +484,6 @@ bool PrepareBeamPicture(BeamPicture& b, BeamLook look, const Canvas& c, int widt
   b.reach = BeamReach(look, b.beam);
   b.plain.assign(static_cast<size_t>(b.width) * b.height, 0);
   if (b.width != c.width || b.height != c.height) PrepareScaler(b.scaler, c.width, c.height, b.width, b.height);
-  b.tiles = Canvas{};
-  b.tiles.width = b.width, b.tiles.height = b.height;
-  b.tiles.tilesX = (b.width + kCanvasTile - 1) / kCanvasTile;
-  b.tiles.tilesY = (b.height + kCanvasTile - 1) / kCanvasTile;
-  b.tiles.dirtyTiles.assign(static_cast<size_t>(b.tiles.tilesX) * b.tiles.tilesY, 0);
   return true;
 }
 
@@ -435,14 +491,17 @@ std::vector<CanvasRect> UpdateBeamPicture(BeamPicture& b, const Canvas& c, const
   if (c.width != b.srcW || c.height != b.srcH || b.plain.empty()) return {};
   const bool exact = b.width == c.width && b.height == c.height;
   b.source = exact ? c.pixels.data() : nullptr;
+  std::vector<CanvasRect> areas;
   for (const CanvasRect& r : changed) {
     const CanvasRect a = Intersect(exact ? r : ScaledArea(b.scaler, r), b.width, b.height);
     if (a.w <= 0 || a.h <= 0) continue;
     if (!exact) ScaleCanvasArea(b.scaler, c, a, b.plain.data(), b.width, 0, 0, false);
-    MarkCanvasDirty(b.tiles, int64_t{a.x} - b.reach, int64_t{a.y} - b.reach, int64_t{a.x} + a.w - 1 + b.reach,
-                    int64_t{a.y} + a.h - 1 + b.reach);
+    // The look changes within its reach of the changed part. The areas are
+    // kept as they are, not widened to whole tiles: where two overlap, the
+    // overlap is drawn twice, which costs far less than the tiles' margins.
+    areas.push_back(Intersect(CanvasRect{a.x - b.reach, a.y - b.reach, a.w + 2 * b.reach, a.h + 2 * b.reach},
+                              b.width, b.height));
   }
-  std::vector<CanvasRect> areas = TakeDirtyRects(b.tiles);
   // The halo reads its cells around every area: many small areas read far
   // more than the picture holds, and the whole picture in one piece costs less.
   if (b.look == BeamLook::kGlow && areas.size() > 1) {

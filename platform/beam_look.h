@@ -44,11 +44,11 @@ struct BeamPicture {
   std::vector<uint32_t> plain;  // width * height, red in the low byte (unused when shown 1:1)
   const uint32_t* source = nullptr;  // the canvas's pixels when it is shown 1:1, else plain
   CanvasScaler scaler;
-  Canvas tiles;  // which parts of the picture need their look drawn again (no pixels)
   std::vector<uint32_t> bright, column;        // scratch
   std::vector<uint64_t> cells, across, sums;   // scratch for the halo: a row of cells, the blur's rows
   std::vector<uint16_t> up;                    // two halo rows and their mix, 16-bit channels
   std::vector<uint8_t> acrossLit, haloLit;
+  std::vector<uint8_t> rowLit;  // which 16-pixel chunks of plain's rows are lit, for Glow's Bright
   std::vector<std::pair<int, int>> runs;
 };
 
@@ -56,8 +56,8 @@ struct BeamPicture {
 // true when it was set up anew: the caller then updates it with the whole canvas.
 bool PrepareBeamPicture(BeamPicture& b, BeamLook look, const Canvas& c, int width, int height);
 // Brings plain up to date for the changed canvas rectangles and returns the
-// picture areas whose look changed (the changed areas widened by the reach,
-// as runs of tiles), in picture coordinates.
+// picture areas whose look changed (the changed areas widened by the reach;
+// they may overlap), in picture coordinates.
 std::vector<CanvasRect> UpdateBeamPicture(BeamPicture& b, const Canvas& c, const std::vector<CanvasRect>& changed);
 // Writes the look of `area` (picture coordinates, inside the picture) to out:
 // its pixel (x, y) goes to out[(outY + y) * pitch + outX + x]; with

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -29,6 +30,85 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
   return (rb & 0xFF00FF) | (g & 0xFF00);
 }
 
+inline uint32_t SwapRedBlue(uint32_t p) { return (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF); }
+
+// Rows mixed across are kept in chunks of 16 output pixels; a chunk with
+// nothing lit is never written and reads as black.
+constexpr int kChunk = 16;
+constexpr uint32_t kBlackChunk[kChunk] = {};
+
+// Vectors of 16 and 32 bytes (GCC and Clang vector extensions; SSE2 on x86-64).
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U16x16 = uint16_t __attribute__((vector_size(32)));
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+
+// Source row r mixed across for the output columns x0 .. x1-1 into slot,
+// sixteen output pixels at a time. Most of the picture is black, even at full
+// load: a chunk whose source columns are all black is left unwritten.
+void MixAcross(CanvasScaler& s, const Canvas& c, int r, int x0, int x1, int slot) {
+  const int chunks = (x1 - x0 + kChunk - 1) / kChunk;
+  s.across[slot].resize(static_cast<size_t>(chunks) * kChunk);
+  s.acrossLit[slot].assign(static_cast<size_t>(chunks), 0);
+  s.acrossRow[slot] = r;
+  const uint32_t* row = c.pixels.data() + static_cast<size_t>(r) * c.width;
+  const int step = c.width > 1 ? 1 : 0;
+  for (int k = 0; k < chunks; ++k) {
+    const int from = x0 + k * kChunk, m = std::min(kChunk, x1 - from);
+    uint32_t any = 0;
+    for (int j = s.col[from], last = s.col[from + m - 1] + step; j <= last; ++j) any |= row[j];
+    if (!any) continue;
+    s.acrossLit[slot][k] = 1;
+    uint32_t* to = s.across[slot].data() + k * kChunk;
+    if (m < kChunk) {
+      for (int i = 0; i < m; ++i) {
+        const int j = s.col[from + i];
+        to[i] = Mix(row[j], row[j + step], s.colFrac[from + i]);
+      }
+      continue;
+    }
+    // Four pixels a vector: their left and right source pixels, each byte
+    // weighted by its column's weights as Mix does.
+    for (int g = 0; g < kChunk; g += 4) {
+      const int32_t* j = s.col.data() + from + g;
+      const U32x4 left = {row[j[0]], row[j[1]], row[j[2]], row[j[3]]};
+      const U32x4 right = {row[j[0] + step], row[j[1] + step], row[j[2] + step], row[j[3] + step]};
+      U16x16 wb;
+      std::memcpy(&wb, s.colWeight.data() + 4 * static_cast<size_t>(from + g), sizeof wb);
+      const U16x16 mixed = (__builtin_convertvector(reinterpret_cast<U8x16>(left), U16x16) * (256 - wb) +
+                            __builtin_convertvector(reinterpret_cast<U8x16>(right), U16x16) * wb) >>
+                           8;
+      const U32x4 p = reinterpret_cast<U32x4>(__builtin_convertvector(mixed, U8x16)) & 0xFFFFFFu;
+      std::memcpy(to + g, &p, sizeof p);
+    }
+  }
+}
+
+// The slot holding source row r mixed across, mixed now if neither does;
+// the slot `keep` is not overwritten.
+int HeldAcross(CanvasScaler& s, const Canvas& c, int r, int x0, int x1, int keep) {
+  if (s.acrossRow[0] == r) return 0;
+  if (s.acrossRow[1] == r) return 1;
+  const int slot = keep >= 0 ? 1 - keep : (s.acrossRow[0] <= s.acrossRow[1] ? 0 : 1);
+  MixAcross(s, c, r, x0, x1, slot);
+  return slot;
+}
+
+// Sixteen pixels of two rows mixed down with weight w of b, channel by
+// channel as Mix does, into to.
+inline void MixChunkDown(const uint32_t* a, const uint32_t* b, U16x16 wa, U16x16 wb, uint32_t* to,
+                         bool swapRedBlue) {
+  for (int g = 0; g < kChunk; g += 4) {
+    U8x16 a8, b8;
+    std::memcpy(&a8, a + g, sizeof a8);
+    std::memcpy(&b8, b + g, sizeof b8);
+    const U16x16 mixed =
+        (__builtin_convertvector(a8, U16x16) * wa + __builtin_convertvector(b8, U16x16) * wb) >> 8;
+    U32x4 p = reinterpret_cast<U32x4>(__builtin_convertvector(mixed, U8x16));
+    if (swapRedBlue) p = (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+    std::memcpy(to + g, &p, sizeof p);
+  }
+}
+
 }  // namespace
 
 void PrepareScaler(CanvasScaler& s, int srcW, int srcH, int dstW, int dstH) {
@@ -36,11 +116,8 @@ void PrepareScaler(CanvasScaler& s, int srcW, int srcH, int dstW, int dstH) {
   s.srcW = srcW, s.srcH = srcH, s.dstW = dstW, s.dstH = dstH;
   Prepare(srcW, dstW, s.col, s.colFrac);
   Prepare(srcH, dstH, s.row, s.rowFrac);
-  s.firstOut.assign(static_cast<size_t>(std::max(0, srcW)) + 1, dstW);
-  for (int j = 0, x = 0; j <= srcW; ++j) {  // col never decreases
-    while (x < dstW && s.col[x] < j) ++x;
-    s.firstOut[j] = x;
-  }
+  s.colWeight.resize(4 * static_cast<size_t>(dstW));
+  for (size_t i = 0; i < s.colWeight.size(); ++i) s.colWeight[i] = s.colFrac[i / 4];
 }
 
 CanvasRect ScaledArea(const CanvasScaler& s, const CanvasRect& changed) {
@@ -52,47 +129,47 @@ CanvasRect ScaledArea(const CanvasScaler& s, const CanvasRect& changed) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void ScaleCanvasArea(const CanvasScaler& s, const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch,
+void ScaleCanvasArea(CanvasScaler& s, const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch,
                      int outX, int outY, bool swapRedBlue) {
   if (c.width != s.srcW || c.height != s.srcH) return;
-  // Most of the picture is black, even at full load: each output row is
-  // cleared first, the two source rows it mixes are looked through eight
-  // columns at a time, and only the output pixels that read a block with a
-  // lit pixel are mixed.
-  constexpr int kBlock = 8;
-  const int x0 = std::max(0, area.x);
+  const int x0 = std::max(0, area.x), y0 = std::max(0, area.y);
   const int x1 = std::min(area.x + area.w, s.dstW), y1 = std::min(area.y + area.h, s.dstH);
-  if (x0 >= x1) return;
-  const int step = c.width > 1 ? 1 : 0;
-  const int s0 = s.col[x0], s1 = s.col[x1 - 1] + step;  // the source columns read
-  for (int y = std::max(0, area.y); y < y1; ++y) {
-    const uint32_t* top = c.pixels.data() + static_cast<size_t>(s.row[y]) * c.width;
-    const uint32_t* below = s.srcH > 1 ? top + c.width : top;
+  if (x0 >= x1 || y0 >= y1) return;
+  if (s.srcW == s.dstW && s.srcH == s.dstH) {  // every weight is 0: the canvas itself
+    CopyCanvasArea(c, CanvasRect{x0, y0, x1 - x0, y1 - y0}, out, pitch, outX, outY, swapRedBlue);
+    return;
+  }
+  // Each source row is mixed across once and kept while the next output rows
+  // still read it (scaling up, two to three output rows share a pair of rows).
+  s.acrossRow[0] = s.acrossRow[1] = -1;  // the canvas may have changed since the last call
+  const int down = s.srcH > 1 ? 1 : 0;
+  const int n = x1 - x0;
+  for (int y = y0; y < y1; ++y) {
+    const int j = s.row[y];
     const uint32_t wy = s.rowFrac[y];
-    uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX;
-    std::fill(to + x0, to + x1, 0u);
-    int done = x0;  // output pixels before this are written
-    for (int i = s0; i <= s1; i += kBlock) {
-      const int n = std::min(kBlock, s1 + 1 - i);
-      uint32_t any = 0;
-      if (n == kBlock) {
-        for (int k = 0; k < kBlock; ++k) any |= top[i + k] | below[i + k];
-      } else {
-        for (int k = 0; k < n; ++k) any |= top[i + k] | below[i + k];
+    const int upper = wy < 256 ? HeldAcross(s, c, j, x0, x1, -1) : -1;
+    const int lower = wy > 0 ? HeldAcross(s, c, j + down, x0, x1, upper) : -1;
+    uint32_t* to = out + static_cast<ptrdiff_t>(outY + y) * pitch + outX + x0;
+    const uint16_t w = static_cast<uint16_t>(wy), w0 = static_cast<uint16_t>(256 - wy);
+    const U16x16 wb = {w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w};
+    const U16x16 wa = {w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0, w0};
+    for (int x = 0, k = 0; x < n; x += kChunk, ++k) {
+      const bool litUpper = upper >= 0 && s.acrossLit[upper][k], litLower = lower >= 0 && s.acrossLit[lower][k];
+      const int m = std::min(kChunk, n - x);
+      if (!litUpper && !litLower) {
+        std::fill(to + x, to + x + m, 0u);
+        continue;
       }
-      if (!any) continue;
-      // The output pixels whose left or right source column lies in the block.
-      const int from = std::max(done, s.firstOut[std::max(0, i - step)]), end = std::min(x1, s.firstOut[i + n]);
-      for (int x = from; x < end; ++x) {
-        const int j = s.col[x];
-        const uint32_t a = top[j], b = top[j + step], d = below[j], e = below[j + step];
-        if ((a | b | d | e) == 0) continue;
-        // Four equal pixels need no mixing.
-        uint32_t p = (a == b && d == e && a == d) ? a : Mix(Mix(a, b, s.colFrac[x]), Mix(d, e, s.colFrac[x]), wy);
-        if (swapRedBlue) p = (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
-        to[x] = p;
+      const uint32_t* a = litUpper ? s.across[upper].data() + x : kBlackChunk;
+      const uint32_t* b = litLower ? s.across[lower].data() + x : kBlackChunk;
+      if (m == kChunk) {
+        MixChunkDown(a, b, wa, wb, to + x, swapRedBlue);
+        continue;
       }
-      done = std::max(done, end);
+      for (int i = 0; i < m; ++i) {
+        const uint32_t p = Mix(a[i], b[i], wy);
+        to[x + i] = swapRedBlue ? SwapRedBlue(p) : p;
+      }
     }
   }
 }

@@ -11,7 +11,12 @@ struct CanvasScaler {
   int srcW = 0, srcH = 0, dstW = 0, dstH = 0;
   std::vector<int32_t> col, row;  // first source column / row of each output column / row
   std::vector<uint16_t> colFrac, rowFrac;  // weight of the next one, 0..256
-  std::vector<int32_t> firstOut;  // srcW + 1 entries: the first output column reading source column j or later
+  std::vector<uint16_t> colWeight;  // colFrac of each output column four times, one per byte of a pixel
+  // Scratch of ScaleCanvasArea: two source rows mixed across (over the area's
+  // columns), which source row each holds, and which 16-pixel chunks of each are lit.
+  std::vector<uint32_t> across[2];
+  std::vector<uint8_t> acrossLit[2];
+  int acrossRow[2] = {-1, -1};
 };
 
 // canvas_scale.cpp
@@ -23,7 +28,9 @@ CanvasRect ScaledArea(const CanvasScaler& s, const CanvasRect& changed);
 // Writes `area` of the scaled picture into out: its pixel (x, y) goes to
 // out[(outY + y) * pitch + outX + x]. The caller keeps the area inside out.
 // With swapRedBlue the output has red in bits 16..23 instead of 0..7.
-void ScaleCanvasArea(const CanvasScaler& s, const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch,
+// Each output pixel is the mix down of two source rows each mixed across, with
+// the 8-bit weights truncated at every step; a picture shown 1:1 is copied.
+void ScaleCanvasArea(CanvasScaler& s, const Canvas& c, const CanvasRect& area, uint32_t* out, int pitch,
                      int outX, int outY, bool swapRedBlue);
 // The same for a picture shown 1:1: area (inside the canvas) copied, red moved
 // high with swapRedBlue. A plain loop: a general format conversion per changed

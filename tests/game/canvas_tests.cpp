@@ -142,7 +142,8 @@ TEST(CanvasDirty, TakingGivesMergedRectanglesAndResets) {
 TEST(CanvasScale, RegionsMatchTheWholePicture) {
   struct Case {
     int srcW, srcH, dstW, dstH;
-  } cases[] = {{160, 120, 237, 178}, {160, 120, 160, 120}, {200, 150, 120, 90}, {64, 48, 1440, 1080}};
+  } cases[] = {{160, 120, 237, 178}, {160, 120, 160, 120}, {200, 150, 120, 90}, {64, 48, 1440, 1080},
+               {1, 40, 3, 90},     {40, 1, 90, 3}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.srcW) + "x" + std::to_string(k.srcH) + " to " + std::to_string(k.dstW) + "x" +
                  std::to_string(k.dstH));
