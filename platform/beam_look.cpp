@@ -91,7 +91,6 @@ void DrawBright(BeamPicture& b, const CanvasRect& area, uint32_t* out, int pitch
 // pixel and any area can be drawn alone.
 constexpr int kPackedShift = 21;
 constexpr uint64_t kPackedMask = (uint64_t{1} << kPackedShift) - 1;
-constexpr int kBlur[5] = {1, 2, 3, 2, 1};
 // The halo next to a line is about 0.4 of the line's colour: a line lights
 // block pixels per cell, the blur's middle weight is 27, and a channel is
 // (sum * gain) >> 16 with gain = kGlowGain / block (for a picture at its

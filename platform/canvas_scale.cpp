@@ -95,7 +95,7 @@ int HeldAcross(CanvasScaler& s, const Canvas& c, int r, int x0, int x1, int keep
 
 // Sixteen pixels of two rows mixed down with weight w of b, channel by
 // channel as Mix does, into to.
-inline void MixChunkDown(const uint32_t* a, const uint32_t* b, U16x16 wa, U16x16 wb, uint32_t* to,
+inline void MixChunkDown(const uint32_t* a, const uint32_t* b, const U16x16& wa, const U16x16& wb, uint32_t* to,
                          bool swapRedBlue) {
   for (int g = 0; g < kChunk; g += 4) {
     U8x16 a8, b8;
