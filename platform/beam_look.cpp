@@ -15,8 +15,6 @@ inline uint32_t MaxRgb(uint32_t a, uint32_t b) {
   return std::max(a & 0xFFu, b & 0xFFu) | std::max(a & 0xFF00u, b & 0xFF00u) | std::max(a & 0xFF0000u, b & 0xFF0000u);
 }
 
-inline uint32_t SwapRedBlue(uint32_t p) { return (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF); }
-
 // The plain picture: the canvas itself when it is shown at its own size.
 inline const uint32_t* Plain(const BeamPicture& b) { return b.source ? b.source : b.plain.data(); }
 
@@ -390,7 +388,7 @@ class GlowRows {
           __builtin_convertvector(__builtin_shufflevector(a, c, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
                                   U8x16);
       U32x4 lit = LoadVector<U32x4>(bright + 2 * k);
-      if (swap_) lit = (lit & 0xFF00) | (lit & 0xFF) << 16 | (lit >> 16 & 0xFF);
+      if (swap_) lit = SwapRedBlue(lit);
       StoreVector(to + 2 * k, SaturatingAdd(reinterpret_cast<U8x16&>(lit), halo));
     }
   }

@@ -130,35 +130,34 @@ uint32_t GetCanvasPixel(const Canvas& c, int32_t x, int32_t y) {
   }
 }
 
-// Marks the tiles of a segment that reaches the canvas. A short one lies in at
-// most two tiles each way: the tiles of its box's four corners, no loops. The
-// callers set anyDirty once per call rather than once per segment.
-static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
-  if (std::abs(x1 - x0) < kCanvasTile && std::abs(y1 - y0) < kCanvasTile) {
-    const int left = std::max(std::min(x0, x1), 0), right = std::min(std::max(x0, x1), c.width - 1);
-    const int top = std::max(std::min(y0, y1), 0), bottom = std::min(std::max(y0, y1), c.height - 1);
-    uint8_t* row0 = c.dirtyTiles.data() + (top >> kCanvasTileShift) * c.tilesX;
-    uint8_t* row1 = c.dirtyTiles.data() + (bottom >> kCanvasTileShift) * c.tilesX;
-    const int col0 = left >> kCanvasTileShift, col1 = right >> kCanvasTileShift;
-    row0[col0] = row0[col1] = row1[col0] = row1[col1] = kTileChanged;
-  } else {
-    MarkLongSegment(c, x0, y0, x1, y1);
-  }
+// Marks the tiles of the four corners of a box on the canvas. A short
+// segment (under a tile each way) lies in at most two tiles each way: those
+// of its box's corners, no loops. Takes the tile marks' address and row
+// length as values: the byte stores could otherwise alias the canvas's fields
+// and force them to be read again.
+static inline void MarkTileCorners(uint8_t* tiles, ptrdiff_t tilesX, int xa, int ya, int xb, int yb) {
+  uint8_t* row0 = tiles + (ya >> kCanvasTileShift) * tilesX;
+  uint8_t* row1 = tiles + (yb >> kCanvasTileShift) * tilesX;
+  const int col0 = xa >> kCanvasTileShift, col1 = xb >> kCanvasTileShift;
+  row0[col0] = row0[col1] = row1[col0] = row1[col1] = kTileChanged;
 }
 
-// Marks the tiles of a segment with both ends on the canvas: a short one's
-// box corners are the tiles of its ends' columns and rows, nothing to clamp.
-// Takes the tile marks' address and row length as values: the byte stores
-// could otherwise alias the canvas's fields and force them to be read again.
+static inline bool ShortSegment(int x0, int y0, int x1, int y1) {
+  return std::abs(x1 - x0) < kCanvasTile && std::abs(y1 - y0) < kCanvasTile;
+}
+
+// Marks the tiles of a segment that reaches the canvas, its box clamped to
+// the canvas. The callers set anyDirty once per call rather than once per segment.
+static inline void MarkSegment(Canvas& c, int x0, int y0, int x1, int y1) {
+  if (!ShortSegment(x0, y0, x1, y1)) return MarkLongSegment(c, x0, y0, x1, y1);
+  MarkTileCorners(c.dirtyTiles.data(), c.tilesX, std::max(std::min(x0, x1), 0), std::max(std::min(y0, y1), 0),
+                  std::min(std::max(x0, x1), c.width - 1), std::min(std::max(y0, y1), c.height - 1));
+}
+
+// The same for a segment with both ends on the canvas: nothing to clamp.
 static inline void MarkSegmentOnCanvas(Canvas& c, uint8_t* tiles, ptrdiff_t tilesX, int x0, int y0, int x1, int y1) {
-  if (std::abs(x1 - x0) < kCanvasTile && std::abs(y1 - y0) < kCanvasTile) {
-    uint8_t* row0 = tiles + (y0 >> kCanvasTileShift) * tilesX;
-    uint8_t* row1 = tiles + (y1 >> kCanvasTileShift) * tilesX;
-    const int col0 = x0 >> kCanvasTileShift, col1 = x1 >> kCanvasTileShift;
-    row0[col0] = row0[col1] = row1[col0] = row1[col1] = kTileChanged;
-  } else {
-    MarkLongSegment(c, x0, y0, x1, y1);
-  }
+  if (!ShortSegment(x0, y0, x1, y1)) return MarkLongSegment(c, x0, y0, x1, y1);
+  MarkTileCorners(tiles, tilesX, x0, y0, x1, y1);
 }
 
 #if defined(__x86_64__)

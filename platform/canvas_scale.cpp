@@ -30,8 +30,6 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
   return (rb & 0xFF00FF) | (g & 0xFF00);
 }
 
-inline uint32_t SwapRedBlue(uint32_t p) { return (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF); }
-
 // Rows mixed across are kept in chunks of 16 output pixels; a chunk with
 // nothing lit is never written and reads as black.
 constexpr int kChunk = 16;
@@ -104,7 +102,7 @@ inline void MixChunkDown(const uint32_t* a, const uint32_t* b, const U16x16& wa,
     const U16x16 mixed =
         (__builtin_convertvector(a8, U16x16) * wa + __builtin_convertvector(b8, U16x16) * wb) >> 8;
     U32x4 p = reinterpret_cast<U32x4>(__builtin_convertvector(mixed, U8x16));
-    if (swapRedBlue) p = (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+    if (swapRedBlue) p = SwapRedBlue(p);
     std::memcpy(to + g, &p, sizeof p);
   }
 }
@@ -186,9 +184,6 @@ void CopyCanvasArea(const Canvas& c, const CanvasRect& area, uint32_t* out, int 
       std::copy(from, from + (x1 - x0), to);
       continue;
     }
-    for (int i = 0; i < x1 - x0; ++i) {
-      const uint32_t p = from[i];
-      to[i] = (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
-    }
+    for (int i = 0; i < x1 - x0; ++i) to[i] = SwapRedBlue(from[i]);
   }
 }

@@ -19,6 +19,13 @@ struct CanvasScaler {
   int acrossRow[2] = {-1, -1};
 };
 
+// Red and blue exchanged (bytes 0 and 2 of each pixel), for a pixel or a
+// vector of pixels: the X window wants red high.
+template <typename Pixels>
+inline Pixels SwapRedBlue(Pixels p) {
+  return (p & 0xFF00) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+}
+
 // canvas_scale.cpp
 // Sets the scaler up for a canvas of srcW x srcH shown at dstW x dstH.
 void PrepareScaler(CanvasScaler& s, int srcW, int srcH, int dstW, int dstH);
